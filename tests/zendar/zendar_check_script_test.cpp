@@ -829,3 +829,56 @@ TEST_F(Check_Fixture, TheDetectionStepHasIgnoreAndATimeOut)
         Script.Check_Script_Running = false;
     }
 }
+
+// A check that ends without completing after its factory step left the factory settings in the controller: the
+// window is told once (it says so, and where the settings from before the check are kept); a completed check, or one
+// stopped before the factory step, tells nothing.
+TEST_F(Check_Fixture, ACheckEndingUnfinishedAfterTheFactoryStepTellsTheWindowOnce)
+{
+    enum class End { Passing, Factory_Step_Fails, Stopped_Later, Stopped_Before };
+    for (const End end : { End::Passing, End::Factory_Step_Fails, End::Stopped_Later, End::Stopped_Before }) {
+        SCOPED_TRACE(int(end));
+        Fake_Check_Host host;
+        host.Live_Values = Host.Live_Values;
+        Zendar_Check_Script script { host };
+        host.Script = &script;
+        host.Saves = end != End::Factory_Step_Fails;
+        int notices = 0;
+        QString caption_at_notice;
+        script.Set_Factory_Left_Notice([&] {
+            ++notices;
+            caption_at_notice = host.Caption;
+        });
+        script.Start_Stop_Check_Script();
+        const auto reply = [&] {
+            host.Wait = 0;
+            if (host.Save_Pending) {
+                host.Save_Pending = false;
+                script.Data_Saved();
+            }
+            if (host.Detecting) {
+                host.Detecting = false;
+                script.Inject_Detect_Finished(QStringLiteral("SequentInjection"));
+            }
+            script.Receive_Reply(true);
+        };
+        if (end == End::Stopped_Before)
+            script.Start_Stop_Check_Script();
+        for (int i = 0; i < 400 && script.Check_Script_Running; ++i) {
+            if (end == End::Stopped_Later && script.Current_Step() == 33) {
+                script.Start_Stop_Check_Script();
+                continue;
+            }
+            reply();
+        }
+        ASSERT_FALSE(script.Check_Script_Running);
+        const bool told = end == End::Factory_Step_Fails || end == End::Stopped_Later;
+        EXPECT_EQ(host.Factory_Configurations, end == End::Stopped_Before ? 0 : 1);
+        EXPECT_EQ(notices, told ? 1 : 0);
+        // The verdict is shown by then and stays as it was.
+        if (told) {
+            EXPECT_FALSE(caption_at_notice.isEmpty());
+            EXPECT_EQ(host.Caption, caption_at_notice);
+        }
+    }
+}
