@@ -84,8 +84,6 @@ QString Zendar_Check_Script::Get_Check_Message_Text(int number) const
 
 void Zendar_Check_Script::Show_Check_Message(const QString& text, int icon, int colour_code)
 {
-    // The message shown last is the verdict when the check ends: a failed step's, the stop's or the completion's.
-    Verdict_Failed = icon == Icon_Failed;
     Host.Show_Message_Icon(icon);
     Host.Set_Message_Colour(Get_Check_Message_Color(colour_code, 0xFFFFFF));
     Host.Set_Message_Caption(text);
@@ -189,8 +187,6 @@ void Zendar_Check_Script::Start_Check_Script()
     const Check_Live_Values live = Host.Live();
     const Check_Setup setup = Host.Setup();
     Host.Set_Cut_Off_Interval(Cut_Off_Check_Ms);
-    Factory_Written = false;
-    Verdict_Failed = false;
     Step_Count_ = 0;
     Overflow = false;
     for (int code : { 21, 22, 31 })
@@ -682,12 +678,6 @@ void Zendar_Check_Script::Check_Action_Stop()
     if (live.Engine_Running && live.Work_State == 4)
         Host.Set_Pending_Request(Request_Code::Petrol, Request_Cause::Run_Step);
     Check_Script_Running = false;
-    // A check that did not end left the factory settings in the controller: the fitter is told so, and where the
-    // settings from before it are.
-    if (Verdict_Failed && Factory_Written && Factory_Left_Notice)
-        Factory_Left_Notice();
-    Factory_Written = false;
-    Verdict_Failed = false;
     Host.Show_Start_Pressed(false);
     Host.Set_Start_Caption(Host.Text(QStringLiteral("Start")));
     if (live.Engine_Running)
@@ -736,12 +726,10 @@ void Zendar_Check_Script::Run_Check_Action()
         break;
     case 28:
         Check_Saved_Flag = false;
-        Factory_Written = true;
         Host.Write_Factory_Configuration();
         break;
     case 29:
         Check_Saved_Flag = false;
-        Factory_Written = true;
         Host.Write_Factory_Map();
         break;
     case 31:

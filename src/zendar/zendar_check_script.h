@@ -4,7 +4,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 
 // What the installation check reads of the controller's current data.
@@ -144,10 +143,6 @@ public:
     // The RPM dialog's Continue: the script goes on at the step after the scaler's.
     void RPM_Dialog_Continue();
 
-    // Called when a check that wrote the factory configuration or map ends failed or stopped: the window tells the
-    // fitter that the factory settings are in the controller and where those from before the check are.
-    void Set_Factory_Left_Notice(std::function<void()> notice) { Factory_Left_Notice = std::move(notice); }
-
     // Loads words as the current program and runs them at once (the fixed endings, and tests of the words).
     void Run_Fixed(std::initializer_list<int> words);
 
@@ -176,11 +171,6 @@ public:
     QString Bar_Text(int hundredths) const;
 
 private:
-    std::function<void()> Factory_Left_Notice;
-    // The factory configuration or map went out in this run; the message shown last carries the failure icon.
-    bool Factory_Written = false;
-    bool Verdict_Failed = false;
-
     void Add_Check_Step(int code);
     void Add_Check_Word(int word);
     void Add_Words(std::initializer_list<int> words);

@@ -696,15 +696,6 @@ bool TForm_Zendar::Keep_Configuration_Before_Check()
             0x0000FF);
         return false;
     }
-    if (Check) {
-        const QString notice
-            = Context.Lang_Text(QStringLiteral("MSG_Zendar_Check_Restore")).arg(QDir::toNativeSeparators(kept.Path));
-        // A message that stays until read: the check panel's line has no room for it.
-        Check->Script.Set_Factory_Left_Notice([this, notice] {
-            if (Windows && Windows->Form_MSG)
-                Windows->Form_MSG->Show_MSG_Window(4, notice, 255);
-        });
-    }
     return true;
 }
 
