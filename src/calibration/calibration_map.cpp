@@ -210,12 +210,14 @@ void Calibration_Map_Class::CLB_Save_Map(Key_File& file, const Language_Text& te
     Set_Border_Flag();
     const QByteArray map_gas_comment = text(QStringLiteral("MAP_Gas_Rem"));
     const QByteArray map_petrol_comment = text(QStringLiteral("MAP_Petrol_Rem"));
-    for (int i = 1; i <= CLB_MAP_Count; ++i) {
+    // Keys of bins beyond the controller's count go too: the file would otherwise keep another controller's bins
+    // beside this car's.
+    for (int i = 1; i <= CLB_MAP_Max; ++i) {
         file.Key_File_Delete(Point_Key("MAP_Gas_", i));
-        if (const int value = CLB_MAP_Gas[std::size_t(i - 1)]; value != 0)
+        if (const int value = CLB_MAP_Gas[std::size_t(i - 1)]; value != 0 && i <= CLB_MAP_Count)
             file.Key_File_Write(Point_Key("MAP_Gas_", i), QByteArray::number(value), map_gas_comment);
         file.Key_File_Delete(Point_Key("MAP_Petrol_", i));
-        if (const int value = CLB_MAP_Petrol[std::size_t(i - 1)]; value != 0)
+        if (const int value = CLB_MAP_Petrol[std::size_t(i - 1)]; value != 0 && i <= CLB_MAP_Count)
             file.Key_File_Write(Point_Key("MAP_Petrol_", i), QByteArray::number(value), map_petrol_comment);
     }
 }
@@ -247,6 +249,14 @@ void Calibration_Map_Class::Store_MAP_Reply(bool gas_layer, const std::vector<in
 void Calibration_Map_Class::Set_MAP_Count(int count)
 {
     CLB_MAP_Count = std::clamp(count, 1, CLB_MAP_Max);
+    // A bin this controller does not have holds nothing: neither an earlier controller's nor a file's value may
+    // be drawn, counted by map control or saved as this car's.
+    for (std::size_t i = std::size_t(CLB_MAP_Count); i < CLB_MAP_Gas.size(); ++i) {
+        CLB_MAP_Gas[i] = 0;
+        CLB_MAP_Petrol[i] = 0;
+        CLB_MAP_Gas_Shown[i] = 0;
+        CLB_MAP_Petrol_Shown[i] = 0;
+    }
 }
 
 int Calibration_Map_Class::MAP_Bin_Reading(int index) const

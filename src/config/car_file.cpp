@@ -684,8 +684,9 @@ QString Car_File_Class::Car_Name_Due() const
     if (!Hooks.Keeps_Car_ID())
         return {};
     const QString number = Car_Number();
-    // Without a car number there is no name to give: the controller keeps the one it has.
-    if (number.isEmpty() || number == Controller_Car_Name())
+    // Without a car number there is no name to give: the controller keeps the one it has. The scratch file (the
+    // copy kept before a check or a firmware load when no car file was chosen) names no car either.
+    if (number.isEmpty() || number == Controller_Car_Name() || Is_Temp_File(Car_File_Name()))
         return {};
     return number;
 }

@@ -257,7 +257,7 @@ const English_Entry Zendar_Changed[] = {
 
 const English_Entry Zendar_Own[] = {
     {"MSG_Zendar_Default_Map", "Replace the calibration map with the default map and send it to the controller?"},
-    {"MSG_Zendar_Check_Start", "The installation check starts by writing the factory configuration and the default map over the controller's configuration and map, within seconds of Yes; a check stopped later leaves them in the controller. Before that, the configuration and the map shown now (changes not yet sent included) are kept as a copy in the history of %1 (folder %2), from which Load puts them back. Start the check?"},
+    {"MSG_Zendar_Check_Start", "The installation check starts by writing the factory configuration and the default map over the controller's configuration and map, within seconds of Yes; a check stopped later leaves them in the controller. Before that, the configuration and the map shown now (changes not yet sent included) are kept as a copy in the history of %1 (folder %2). To put them back: Load that copy in the configuration window, open the calibration-map window, answer Transmit to its question and press Transmit there. Start the check?"},
     {"Button_Gas_Fors_Hint", "gas injector (On/Off)"},
     {"Label_ACB_Lambda", "Normal"},
     {"Error_ComPort_Block", "Port is blocked. Recover for communication with ECU pull adapter from the PC, wait few seconds and re-connect the adapter. If the adapter comes back under another port name, choose that port in Settings with \"Setup port\"."},

@@ -60,7 +60,12 @@ Program_Link::Program_Link(
 {
     Codec_.Text_Code_Page = context.Settings->Program_Code_Page();
     Health_.Set_Text([&context](const QString& key) { return context.Lang_Text(key); });
-    Loop_->Set_Firmware_Clear([this] { Codec_.Set_Version(0); });
+    Loop_->Set_Firmware_Clear([this] {
+        Codec_.Set_Version(0);
+        // Without a controller the MAP tables have their full length again, until the next one gives its own.
+        Context.Link.MAP_Block_Length = CLB_MAP_Max;
+        Context.Calibration.Map.Set_MAP_Count(CLB_MAP_Max);
+    });
     Loop_->Set_Language([&context](const QString& key) { return context.Lang_Text(key); });
     Loop_->Set_Written_Values([&context]() -> const Configuration_Class* { return context.Configuration.get(); });
     Loop_->Pending().Set_Run_Query([&context] { return context.Run.Run_On(); });

@@ -126,6 +126,8 @@ void Program_Link_Host::Identification_Decoded(const Identification_Outcome& out
     Apply_Capabilities(Context.Link.Firmware_Version, !outcome.Full_Setup);
     Show_Controller_Name(Context.Link.Controller_Name);
     Check_Controller_Identity();
+    // The controller's own number of MAP points: its bins are drawn at its pressures, and none beyond it is kept.
+    Context.Calibration.Map.Set_MAP_Count(Context.Link.MAP_Block_Length);
 }
 
 void Program_Link_Host::Hold_Edits_Over_Next_Read()

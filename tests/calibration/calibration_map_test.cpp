@@ -242,3 +242,58 @@ TEST(Calibration_Map, MapAndMAPRepliesAreStored)
     EXPECT_EQ(map.CLB_MAP_Count, 32);
     EXPECT_EQ(map.MAP_Bin_Reading(31), 512);
 }
+
+// A controller with fewer MAP bins: the bins beyond its count lose what an earlier controller or a file put there
+// (not drawn, not counted, not saved, and no key of them left in the car file), and its bins lie at its own
+// readings, (i + 1) x (n / 2); back at 32 the emptied bins stay empty.
+TEST(Calibration_Map, ACountBelow32EmptiesTheBinsBeyondItAndTheirKeys)
+{
+    struct Case {
+        int Count;
+        int Reading_Of_First;
+        int Reading_Of_Last;
+    };
+    for (const Case c : { Case { 16, 8, 128 }, Case { 24, 12, 288 }, Case { 32, 16, 512 } }) {
+        SCOPED_TRACE(c.Count);
+        Calibration_Map_Class map;
+        Key_File file;
+        file.Key_File_Parse("");
+        for (int i = 0; i < 32; ++i) {
+            map.CLB_MAP_Gas[std::size_t(i)] = 100 + i;
+            map.CLB_MAP_Petrol[std::size_t(i)] = 200 + i;
+            map.CLB_MAP_Gas_Shown[std::size_t(i)] = 100 + i;
+            map.CLB_MAP_Petrol_Shown[std::size_t(i)] = 200 + i;
+        }
+        // The file of an earlier save with all 32 bins.
+        map.CLB_Save_Map(file, Comment);
+        ASSERT_TRUE(file.Key_File_Find("MAP_Petrol_32"));
+
+        map.Set_MAP_Count(c.Count);
+        EXPECT_EQ(map.CLB_MAP_Count, c.Count);
+        EXPECT_EQ(map.MAP_Bin_Reading(0), c.Reading_Of_First);
+        EXPECT_EQ(map.MAP_Bin_Reading(c.Count - 1), c.Reading_Of_Last);
+        for (int i = 0; i < 32; ++i) {
+            const bool kept = i < c.Count;
+            EXPECT_EQ(map.CLB_MAP_Gas[std::size_t(i)], kept ? 100 + i : 0) << i;
+            EXPECT_EQ(map.CLB_MAP_Petrol[std::size_t(i)], kept ? 200 + i : 0) << i;
+            EXPECT_EQ(map.CLB_MAP_Gas_Shown[std::size_t(i)], kept ? 100 + i : 0) << i;
+            EXPECT_EQ(map.CLB_MAP_Petrol_Shown[std::size_t(i)], kept ? 200 + i : 0) << i;
+        }
+        map.CLB_Save_Map(file, Comment);
+        for (int n = 1; n <= 32; ++n) {
+            const bool kept = n <= c.Count;
+            EXPECT_EQ(file.Key_File_Find("MAP_Gas_" + QByteArray::number(n)), kept) << n;
+            EXPECT_EQ(file.Key_File_Find("MAP_Petrol_" + QByteArray::number(n)), kept) << n;
+        }
+        // A MAP reply longer than the count fills no bin beyond it.
+        map.Store_MAP_Reply(true, std::vector<int>(32, 55));
+        EXPECT_EQ(map.CLB_MAP_Gas[std::size_t(c.Count - 1)], 55);
+        if (c.Count < 32) {
+            EXPECT_EQ(map.CLB_MAP_Gas[std::size_t(c.Count)], 0);
+        }
+
+        map.Set_MAP_Count(32);
+        EXPECT_EQ(map.MAP_Bin_Reading(0), 16);
+        EXPECT_EQ(map.CLB_MAP_Petrol[31], c.Count == 32 ? 231 : 0);
+    }
+}

@@ -666,6 +666,32 @@ TEST(Car_File, CarNameWriteAtATransmission)
     EXPECT_EQ(f.Config.Car_Name, QStringLiteral("X"));
 }
 
+// The copy kept before an installation check (or a firmware load) with no car file chosen lies in the history of
+// the scratch file Temp.cfg: taken and loaded from there, it makes Temp.cfg current, and a transmission then
+// writes no car name "Temp" over the controller's own, in any program and letter case. A copy of a chosen car file
+// still names that car.
+TEST(Car_File, TheScratchFilesHistoryCopyNamesNoCar)
+{
+    for (const Program_Variant variant :
+        { Program_Variant::ViretoGAS, Program_Variant::Sorvik, Program_Variant::Zendar }) {
+        SCOPED_TRACE(int(variant));
+        for (const char* client : { "Temp", "TEMP", "AB123" }) {
+            SCOPED_TRACE(client);
+            Car_File_Fixture f(variant);
+            f.Car_File.Car_File_From_Controller("OLD\xFF\xFF\xFF\xFF\xFF");
+            f.Config.Car_Name = QStringLiteral("OLD");
+            const QString month
+                = f.Cars() + QStringLiteral("/History/") + QLatin1String(client) + QStringLiteral("/2026.12");
+            f.Car_File.CFG_Take_File_Path(month, QStringLiteral("18_12.30_before_check.cfg"));
+            ASSERT_EQ(f.Car_File.Car_File_Name(), QLatin1String(client) + QStringLiteral(".cfg"));
+            const bool car = QLatin1String(client) == QLatin1String("AB123");
+            EXPECT_EQ(f.Car_File.Car_Name_Due(), car ? QStringLiteral("AB123") : QString());
+            EXPECT_EQ(f.Car_File.CFG_Car_Name_To_Write(), car);
+            EXPECT_EQ(f.Config.Car_Name, car ? QStringLiteral("AB123") : QStringLiteral("OLD"));
+        }
+    }
+}
+
 // Sorvik's configuration holds the car number in the car name's place (a load sets it): the name due is decided by
 // what the controller holds, as read and as written.
 TEST(Car_File, SorvikDecidesTheCarNameByTheControllersOwn)

@@ -287,7 +287,7 @@ Block_Lengths Controller_State::Lengths() const
     if (Lengths_Override)
         return *Lengths_Override;
     Block_Lengths lengths;
-    lengths.Map_Table = 32;
+    lengths.Map_Table = uint8_t(std::clamp(Map_Bins, 1, 32));
     lengths.Injectors = uint8_t(Injector_Bytes_Sent());
     lengths.Calibration = uint8_t(6 * Map_Point_Count());
     if (Protocol == Protocol_Class::Chained) {

@@ -182,6 +182,9 @@ struct Controller_State {
 
     // Announced block lengths; empty = what this model and firmware announce.
     std::optional<Block_Lengths> Lengths_Override;
+    // Manifold-pressure bins of each MAP table (1..32): the MAP block length it announces and the bytes of a MAP
+    // reply.
+    int Map_Bins = 32;
 
     // A controller of this model, firmware and class with the factory configuration.
     static Controller_State Defaults(const QString& model, int firmware_version, Protocol_Class protocol);

@@ -112,15 +112,20 @@ int main(int argc, char** argv)
                        "kind[:count][@command][+ms or bytes], e.g. late:3@#+900. A late reply holds back the "
                        "replies after it, as a controller answers in order."),
         QStringLiteral("fault"));
+    const QCommandLineOption map_bins_option(QStringLiteral("map-bins"),
+        QStringLiteral("Manifold-pressure bins of each MAP table, 1 to 32 (default 32): the MAP block length the "
+                       "identification announces and the length of a MAP reply."),
+        QStringLiteral("count"), QStringLiteral("32"));
     const QCommandLineOption delay_option(QStringLiteral("reply-delay"),
         QStringLiteral("Milliseconds before every reply."), QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption line_option(QStringLiteral("line-time"),
         QStringLiteral("Delay each reply by its time on a 9600-baud line; replies follow one another on the "
                        "line, and a frame received while a reply is on its way cuts that reply."));
     const QCommandLineOption log_option(QStringLiteral("log"), QStringLiteral("Print every frame received and sent."));
-    parser.addOptions({ model_option, firmware_option, class_option, check_option, car_option, engine_option,
-        jitter_option, saved_option, saved_hold_option, password_option, password_info_option, loader_option,
-        letter_option, hex_option, table_option, fault_option, delay_option, line_option, log_option });
+    parser.addOptions(
+        { model_option, firmware_option, class_option, check_option, car_option, engine_option, jitter_option,
+            saved_option, saved_hold_option, password_option, password_info_option, loader_option, letter_option,
+            hex_option, table_option, fault_option, map_bins_option, delay_option, line_option, log_option });
     parser.process(app);
 
     const int version = Parse_Version(parser.value(firmware_option));
@@ -157,6 +162,11 @@ int main(int argc, char** argv)
             stderr, "Petrol jitter \"%s\" is not 0 .. 1000 microseconds.\n", qPrintable(parser.value(jitter_option)));
         return 2;
     }
+    const int map_bins = parser.value(map_bins_option).toInt(&ok);
+    if (!ok || map_bins < 1 || map_bins > 32) {
+        std::fprintf(stderr, "MAP bins \"%s\" is not 1 .. 32.\n", qPrintable(parser.value(map_bins_option)));
+        return 2;
+    }
     if (parser.isSet(jitter_option) && !parser.isSet(engine_option)) {
         std::fprintf(stderr, "--petrol-jitter goes with --idle-engine.\n");
         return 2;
@@ -170,7 +180,7 @@ int main(int argc, char** argv)
     if (parser.isSet(hex_option)) {
         for (const QCommandLineOption* playing : { &car_option, &engine_option, &jitter_option, &saved_option,
                  &saved_hold_option, &password_option, &password_info_option, &loader_option, &table_option,
-                 &fault_option, &delay_option, &line_option, &log_option })
+                 &fault_option, &map_bins_option, &delay_option, &line_option, &log_option })
             if (parser.isSet(*playing)) {
                 std::fprintf(stderr, "--write-hex writes a file and ends; --%s plays a controller.\n",
                     qPrintable(playing->names().constFirst()));
@@ -194,6 +204,7 @@ int main(int argc, char** argv)
     }
 
     state.In_Loader = parser.isSet(loader_option);
+    state.Map_Bins = map_bins;
     state.Engine.On = parser.isSet(engine_option);
     state.Engine.Petrol_Jitter_Us = jitter;
     state.Config_Saved = parser.isSet(saved_option);
