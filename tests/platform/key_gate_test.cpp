@@ -9,8 +9,10 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -309,4 +311,171 @@ TEST(Key_Gate, TheFilterHandsAWindowsTableOnlyTheKeysTheGateLets)
     EXPECT_FALSE(own.Handed_On(Qt::Key_F10));
     typing = false;
     EXPECT_TRUE(own.Handed_On(Qt::Key_F10));
+}
+
+namespace
+{
+
+// A vector window of the program beside the table window, with a greyed element, one that only shows a value, a
+// read-only box and an element that takes input.
+struct Vector_Elements {
+    Vector_Window Window { QStringLiteral("Elements"), QSize(400, 200), QRectF(0, 0, 400, 200) };
+    Vector_Item* Greyed = Add(10, "Greyed");
+    Vector_Item* Live_Value = Add(60, "Live_Value");
+    Vector_Text_Box* Read_Only_Box = new Vector_Text_Box(&Window.Layout(), QStringLiteral("Read_Only_Box"));
+    Vector_Item* Input = Add(160, "Input");
+    Vector_Elements()
+    {
+        Greyed->setEnabled(false);
+        Live_Value->Set_Shows_Only(true);
+        Read_Only_Box->Set_Bounds(110, 10, 40, 20);
+        Read_Only_Box->Set_Read_Only(true);
+        Window.show();
+    }
+    Vector_Item* Add(qreal x, const char* name)
+    {
+        auto* item = new Vector_Item(&Window.Layout(), QLatin1String(name));
+        item->Set_Bounds(x, 10, 40, 20);
+        return item;
+    }
+    void Click(const Vector_Item* item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->Width() / 2, item->Height() / 2));
+        QTest::mouseClick(Window.viewport(), Qt::LeftButton, {}, Window.mapFromScene(centre));
+    }
+};
+
+} // namespace
+
+// A click on a control that takes no input holds the letters until a click elsewhere or Tab moves on: a greyed
+// widget, a read-only field that takes no focus, a sunken box that shows a value, and in a vector window a greyed
+// element, one that only shows a value (a live reading) and a read-only box. Sorvik's configuration window once forced
+// injectors 1 and 2 after a click on a greyed element and "zx", Zendar injector 4 after a click on its read-only
+// idle-run box and "v". A click on a caption, a button or an element that takes input leaves the letters to the
+// commands.
+TEST(Key_Gate, AClickOnAControlThatTakesNoInputHoldsTheLetters)
+{
+    Table_Window own;
+    auto* shown_value = new QLabel(QStringLiteral("1.20"));
+    shown_value->setFrameShape(QFrame::Panel);
+    shown_value->setFrameShadow(QFrame::Sunken);
+    auto* caption = new QLabel(QStringLiteral("Idle run, ms"));
+    auto* no_focus_value = new QLineEdit(QStringLiteral("0"));
+    no_focus_value->setReadOnly(true);
+    no_focus_value->setFocusPolicy(Qt::NoFocus);
+    auto* greyed_button = new QPushButton(QStringLiteral("Off"));
+    greyed_button->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*> { shown_value, caption, no_focus_value, greyed_button })
+        own.Window.layout()->addWidget(w);
+    Vector_Elements elements;
+    own.Gate.Add_Window(&elements.Window, [&own](const QKeyEvent& key) {
+        own.Handed.push_back(key.key());
+        return true;
+    });
+    struct Click_Case {
+        const char* Name;
+        std::function<void()> Click;
+        bool Holds;
+    };
+    const Click_Case cases[] = {
+        { "greyed field", [&] { QTest::mouseClick(own.Greyed, Qt::LeftButton); }, true },
+        { "greyed button", [&] { QTest::mouseClick(greyed_button, Qt::LeftButton); }, true },
+        { "sunken value box", [&] { QTest::mouseClick(shown_value, Qt::LeftButton); }, true },
+        { "read-only field without focus", [&] { QTest::mouseClick(no_focus_value, Qt::LeftButton); }, true },
+        { "caption", [&] { QTest::mouseClick(caption, Qt::LeftButton); }, false },
+        { "greyed element", [&] { elements.Click(elements.Greyed); }, true },
+        { "live value element", [&] { elements.Click(elements.Live_Value); }, true },
+        { "read-only text box", [&] { elements.Click(elements.Read_Only_Box); }, true },
+        { "element that takes input", [&] { elements.Click(elements.Input); }, false },
+    };
+    for (const Click_Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Each click starts from the window's button with the letters free.
+        own.Window.activateWindow();
+        QTest::mouseClick(own.Button, Qt::LeftButton);
+        ASSERT_TRUE(own.Focus(own.Button));
+        ASSERT_TRUE(own.Handed_On(Qt::Key_Z));
+        c.Click();
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !Key_Gate::Keeps_Its_Keys(focus)) {
+            EXPECT_EQ(own.Handed_On(Qt::Key_Z), !c.Holds);
+            EXPECT_EQ(own.Handed_On(Qt::Key_X), !c.Holds);
+        }
+        // The function keys act all the same.
+        EXPECT_TRUE(own.Handed_On(Qt::Key_F2));
+    }
+    // Tab moves on: the letters are the commands' again.
+    elements.Click(elements.Live_Value);
+    EXPECT_FALSE(own.Handed_On(Qt::Key_C));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &elements.Window, Qt::Key_Tab);
+    ASSERT_TRUE(own.Focus(own.Button));
+    EXPECT_TRUE(own.Handed_On(Qt::Key_C));
+}
+
+// While a dialog, a question or a message of the program is open, modal or not, Enter, Space and a button's Alt
+// letter press no button of another window of the program (with the password window open they once pressed the main
+// window's Mode button and switched the car between gas and petrol); inside the open window they press its buttons.
+TEST(Key_Gate, WhileADialogIsOpenEnterSpaceAndAltLettersPressOnlyItsOwnButtons)
+{
+    Own_Window own;
+    Key_Gate gate;
+    gate.Add_Window(&own.Window, [](const QKeyEvent&) { return false; });
+    auto* mode = new QPushButton(QStringLiteral("&Mode"));
+    own.Window.layout()->addWidget(mode);
+    int pressed = 0;
+    QObject::connect(mode, &QPushButton::clicked, [&] { ++pressed; });
+
+    struct Open_Case {
+        const char* Name;
+        std::function<std::unique_ptr<QDialog>()> Open;
+    };
+    const Open_Case cases[] = {
+        { "window that holds the keys",
+            [] {
+                auto dialog = std::make_unique<QDialog>();
+                Key_Gate::Hold_Keys_While_Shown(dialog.get());
+                return dialog;
+            } },
+        { "message box shown beside",
+            [] {
+                auto box = std::make_unique<QMessageBox>();
+                box->setWindowModality(Qt::NonModal);
+                return std::unique_ptr<QDialog>(std::move(box));
+            } },
+    };
+    for (const Open_Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<QDialog> open = c.Open();
+        auto* yes = new QPushButton(QStringLiteral("&Yes"), open.get());
+        int answered = 0;
+        QObject::connect(yes, &QPushButton::clicked, [&] { ++answered; });
+        open->show();
+        // The fitter clicks the main window: the dialog stays open beside it.
+        own.Window.activateWindow();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == &own.Window; }));
+        ASSERT_TRUE(own.Focus(mode));
+        pressed = 0;
+        QTest::keyClick(mode, Qt::Key_Return);
+        QTest::keyClick(mode, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(mode, Qt::Key_Space);
+        QTest::keyClick(mode, Qt::Key_M, Qt::AltModifier);
+        EXPECT_EQ(pressed, 0);
+        // Inside the open window its buttons answer.
+        open->activateWindow();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == open.get(); }));
+        yes->setFocus();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::focusWidget() == yes; }));
+        QTest::keyClick(yes, Qt::Key_Return);
+        QTest::keyClick(yes, Qt::Key_Space);
+        QTest::keyClick(yes, Qt::Key_Y, Qt::AltModifier);
+        EXPECT_EQ(answered, 3);
+        open->hide();
+        // Closed, it holds nothing.
+        own.Window.activateWindow();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return QApplication::activeWindow() == &own.Window; }));
+        ASSERT_TRUE(own.Focus(mode));
+        QTest::keyClick(mode, Qt::Key_Return);
+        QTest::keyClick(mode, Qt::Key_Space);
+        EXPECT_EQ(pressed, 2);
+    }
 }
