@@ -664,6 +664,13 @@ void Car_File_Class::Transmission_Ended()
         Unsent_Edits_Kept();
 }
 
+void Car_File_Class::Write_Not_Confirmed()
+{
+    Unsent = true;
+    // The transmission that ends now was not taken.
+    Configuration_Transmitting = false;
+}
+
 void Car_File_Class::Discard_Unsent_Edits()
 {
     if (!Unsent)

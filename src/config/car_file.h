@@ -292,6 +292,9 @@ public:
     void Configuration_Transmission_Started();
     // A transmission ended; only one of the whole configuration takes the changes.
     void Transmission_Ended();
+    // A write of the configuration was given up, the controller never confirmed it: the configuration in memory is
+    // not the controller's, as changes of the fitter's not yet sent.
+    void Write_Not_Confirmed();
     // The changes are given up: the configuration is the one last kept. The car and owner texts and the car number
     // stay as they are (they are no controller data).
     void Discard_Unsent_Edits();

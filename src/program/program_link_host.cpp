@@ -136,6 +136,14 @@ void Program_Link_Host::Hold_Edits_Over_Next_Read()
     }
 }
 
+void Program_Link_Host::Configuration_Write_Given_Up()
+{
+    if (!Context.Car_File)
+        return;
+    Context.Car_File->Write_Not_Confirmed();
+    Hold_Edits_Over_Next_Read();
+}
+
 namespace
 {
 
