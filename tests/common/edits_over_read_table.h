@@ -273,17 +273,14 @@ protected:
         const QByteArray file_rpm = car_file_road ? QByteArray::number(File_RPM) : QByteArray("(none)");
         ASSERT_EQ(File_Value(car_path, "PG_RPM"), file_rpm);
         const QByteArray edits = Shown_Configuration();
-        // The car name a Transmit writes first (none when the controller holds it, or without a car number).
-        const QString name_due = this->Context.Car_File->Car_Name_Due();
         const int cylinders = this->Context.Configuration->Inject_Num;
-        if (car_file_road) {
-            ASSERT_EQ(cylinders, File_Cylinders);
-        }
 
         int asked = 0;
         int shown_while_asked = 0;
         int written_before_answer = 0;
         QString asked_text;
+        QString name_due;
+        int shown_cylinders = 0;
         QStringList buttons;
         QTimer answerer;
         int choosers = 0;
@@ -306,6 +303,9 @@ protected:
             }
             shown_while_asked = RPM();
             asked_text = box->text();
+            // The car name a Transmit writes first (none when the controller holds it, or without a car number).
+            name_due = this->Context.Car_File->Car_Name_Due();
+            shown_cylinders = this->Context.Configuration->Inject_Num;
             // Nothing is written before the fitter answers.
             for (const QByteArray& f : this->Controller->Received_Frames())
                 if (f.size() > 2 && (f[1] == '2' || f[1] == '-'))
@@ -329,14 +329,17 @@ protected:
         EXPECT_EQ(buttons.contains(QStringLiteral("Transmit")), !other) << buttons.join(u' ').toStdString();
         EXPECT_EQ(buttons.contains(QStringLiteral("Cancel")), !other) << buttons.join(u' ').toStdString();
         EXPECT_EQ(written_before_answer, 0) << "a write before the answer";
-        // Transmit writes the whole configuration: another engine than the controller's is named, both counts.
-        const QString counts = QStringLiteral("On screen: %1 cylinders, controller: 4.").arg(File_Cylinders);
-        EXPECT_EQ(asked_text.contains(counts), car_file_road) << asked_text.toStdString();
+        // Transmit writes the whole configuration: another engine than the controller's (4 cylinders) is named,
+        // both counts; the car files hold 6.
         if (car_file_road) {
-            EXPECT_TRUE(asked_text.contains(
-                QStringLiteral("Transmit writes %1 cylinders into this controller.").arg(File_Cylinders)))
-                << asked_text.toStdString();
+            EXPECT_EQ(shown_cylinders, File_Cylinders);
         }
+        const QString counts = QStringLiteral("On screen: %1 cylinders, controller: 4.").arg(shown_cylinders);
+        EXPECT_EQ(asked_text.contains(counts), shown_cylinders != 4) << asked_text.toStdString();
+        EXPECT_EQ(asked_text.contains(
+                      QStringLiteral("Transmit writes %1 cylinders into this controller.").arg(shown_cylinders)),
+            shown_cylinders != 4 && !other)
+            << asked_text.toStdString();
         EXPECT_EQ(asked_text.contains(QStringLiteral("Transmit: write the whole configuration on screen")), !other)
             << asked_text.toStdString();
 
@@ -351,12 +354,17 @@ protected:
             // The car name goes first where one is due, as every Transmit of the configuration sends it; the
             // controller reads it back.
             const Write_Order order = Writes_From(0);
+            // A car file's number is a name the nameless controller does not hold.
+            if (car_file_road) {
+                EXPECT_FALSE(name_due.isEmpty());
+            }
             if (name_due.isEmpty()) {
                 EXPECT_EQ(order.Name_Frames, 0);
             } else {
                 EXPECT_GT(order.Name_Frames, 0) << "no car name written before the configuration";
                 EXPECT_LT(order.First_Name, order.First_Configuration);
-                const QByteArray name = name_due.toLatin1();
+                // The controller keeps 8 characters.
+                const QByteArray name = name_due.toLatin1().left(8);
                 EXPECT_EQ(this->Controller->State().Car_Name.toHex(' ').toStdString(),
                     (name + QByteArray(8 - name.size(), char(0xFF))).toHex(' ').toStdString());
             }
