@@ -579,23 +579,24 @@ void Car_File_Class::Configuration_Received()
     }
     // The controller's configuration is what a discard goes back to; the screen shows the changes again, with the
     // car file they belong to, until the fitter says what becomes of them.
-    Read_Over_Edits = Configuration_And_File { Config, Settings.CFG_File_Name, Car_File_Named };
+    Read_Over_Edits = Configuration_And_File { Config, Settings.CFG_File_Name, Car_File_Named, false, false };
     Unsent_Edits_Kept();
     Config = Held_Edits->Config;
     Settings.CFG_File_Name = Held_Edits->File_Name;
     Car_File_Named = Held_Edits->Named;
+    Unsent = Held_Edits->Unsent;
+    Untransmitted = Held_Edits->Untransmitted;
     Held_Edits.reset();
-    Unsent = true;
     Hooks.Show_Client_Data();
 }
 
 void Car_File_Class::Hold_Unsent_Edits_Over_Read()
 {
-    if (!Unsent || Held_Edits)
+    if (!Not_In_Controller() || Held_Edits)
         return;
     // A read that is still waiting for an answer keeps the changes it put back.
     Read_Over_Edits.reset();
-    Held_Edits = Configuration_And_File { Config, Settings.CFG_File_Name, Car_File_Named };
+    Held_Edits = Configuration_And_File { Config, Settings.CFG_File_Name, Car_File_Named, Unsent, Untransmitted };
     Held_Car_Name_ = Config.Car_Name;
 }
 
@@ -608,6 +609,7 @@ void Car_File_Class::Take_Read_Configuration()
     Settings.CFG_File_Name = Read_Over_Edits->File_Name;
     Car_File_Named = Read_Over_Edits->Named;
     Read_Over_Edits.reset();
+    Untransmitted = false;
     Unsent_Edits_Kept();
     Hooks.Show_Client_Data();
 }
@@ -660,6 +662,13 @@ void Car_File_Class::Transmission_Ended()
     Untransmitted = false;
     if (Configuration_Transmitting)
         Unsent_Edits_Kept();
+}
+
+void Car_File_Class::Write_Not_Confirmed()
+{
+    Unsent = true;
+    // The transmission that ends now was not taken.
+    Configuration_Transmitting = false;
 }
 
 void Car_File_Class::Discard_Unsent_Edits()

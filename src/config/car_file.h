@@ -292,13 +292,19 @@ public:
     void Configuration_Transmission_Started();
     // A transmission ended; only one of the whole configuration takes the changes.
     void Transmission_Ended();
+    // A write of the configuration was given up, the controller never confirmed it: the configuration in memory is
+    // not the controller's, as changes of the fitter's not yet sent.
+    void Write_Not_Confirmed();
     // The changes are given up: the configuration is the one last kept. The car and owner texts and the car number
     // stay as they are (they are no controller data).
     void Discard_Unsent_Edits();
 
     // --- A read of the controller's configuration that the fitter did not ask for (a controller connects) ---
-    // A controller was identified and its configuration is read next: changes that neither the controller nor a
-    // car file holds are put aside with the car file they belong to, so that the read cannot replace them.
+    // The configuration in memory is one the controller has not got: changes of the fitter's not yet sent, or a
+    // car file loaded and not yet transmitted. A read the fitter did not ask for asks about it first.
+    bool Not_In_Controller() const { return Unsent || Untransmitted; }
+    // A controller was identified and its configuration is read next: a configuration it has not got (see
+    // Not_In_Controller) is put aside with the car file it belongs to, so that the read cannot replace it.
     void Hold_Unsent_Edits_Over_Read();
     // The read put the changes back on screen (with their car file) and waits for the fitter's answer.
     bool Read_Waits_For_Answer() const { return Read_Over_Edits.has_value(); }
@@ -306,6 +312,9 @@ public:
     QString Read_Car_Name() const { return Read_Over_Edits ? Read_Over_Edits->Config.Car_Name : QString(); }
     // The car name the held changes belong to.
     QString Held_Car_Name() const { return Held_Car_Name_; }
+    // The cylinder count of the configuration read (0: none kept), and of the configuration in memory.
+    int Read_Cylinders() const { return Read_Over_Edits ? Read_Over_Edits->Config.Inject_Num : 0; }
+    int Cylinders() const { return Config.Inject_Num; }
     // The fitter's answer took the read (the changes were saved or given up): the configuration, the car file and
     // the car and owner texts are the controller's.
     void Take_Read_Configuration();
@@ -384,6 +393,9 @@ private:
         Configuration_Class Config;
         QByteArray File_Name;
         bool Named = false;
+        // Held: fitter's changes among it, a loaded file not yet transmitted.
+        bool Unsent = false;
+        bool Untransmitted = false;
     };
     std::optional<Configuration_And_File> Held_Edits;
     std::optional<Configuration_And_File> Read_Over_Edits;

@@ -41,6 +41,8 @@ public:
     void Loader_Owns_Link(bool owns);
     // Run whenever the status leaves the live state: a read under way ("receiving data") is over.
     void Set_Data_Stopped(std::function<void()> stopped) { Data_Stopped = std::move(stopped); }
+    // Run when a write of the configuration was given up (the program's host, which holds the configuration).
+    void Set_Configuration_Write_Given_Up(std::function<void()> given_up) { Write_Given_Up = std::move(given_up); }
     // The state the status line shows.
     Link_Status Status() const;
 
@@ -59,6 +61,12 @@ public:
     void Stop_Link_Quality_Display() override;
     void Show_Link_Message(const QString& key) override { Inner.Show_Link_Message(key); }
     void Show_Write_Given_Up(const QString& key, const QString& what) override { Inner.Show_Write_Given_Up(key, what); }
+    void Configuration_Write_Given_Up() override
+    {
+        if (Write_Given_Up)
+            Write_Given_Up();
+        Inner.Configuration_Write_Given_Up();
+    }
     void Show_Transfer_Failed() override { Inner.Show_Transfer_Failed(); }
     void Refresh_Live_Displays() override { Inner.Refresh_Live_Displays(); }
     void Reply_Judged(Reply_Verdict verdict) override;
@@ -94,6 +102,7 @@ private:
     std::unique_ptr<Link_Timer> Timer_No_Controller;
     std::function<QString(const QString&)> Text;
     std::function<void()> Data_Stopped;
+    std::function<void()> Write_Given_Up;
     // The port's own text (the open port's, or the closed one's with why it closed).
     QString Port_Text;
     bool Port_Open = false;

@@ -72,9 +72,9 @@ enum class Exchange_Event {
 // with the request's echo and a right sum, the expected length but a wrong echo or sum, or fewer bytes.
 enum class Reply_Verdict { Sound, Wrong, Short };
 
-// The message of a write the link gave up: "<what>: the controller did not confirm it. Press Receive to read
-// what it holds." in the program's language (key Write_Not_Confirmed), or the transfer's message of `key` where
-// nothing is named.
+// The message of a write the link gave up: "<what>: the controller did not confirm it. The program reads back
+// what the controller holds." in the program's language (key Write_Not_Confirmed), or the transfer's message of `key`
+// where nothing is named.
 QString Write_Given_Up_Text(
     const QString& key, const QString& what, const std::function<QString(const QString&)>& text);
 
@@ -109,6 +109,9 @@ public:
     // it; `key` is the transfer's own message, for a write that names nothing. Every view shows it: a view that
     // showed only the key's message left the fitter guessing what was lost.
     virtual void Show_Write_Given_Up(const QString& key, const QString& what) = 0;
+    // Just before: the write given up was one of the configuration (a block or values of it). What the fitter made
+    // of the configuration is not the controller's, and the read that follows asks before it replaces it.
+    virtual void Configuration_Write_Given_Up() { }
     // The watchdog reports a loss: hide `Gauge_Transmit`, show `Button_Input`, and
     // step an open new-car wizard one step back.
     virtual void Show_Transfer_Failed() = 0;

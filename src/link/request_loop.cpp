@@ -563,6 +563,9 @@ void Request_Loop::Report_Write_Given_Up(uint8_t command, const QString& what)
     // Frames the watchdog's table does not name (car name, grid, service timer) carry data all the same.
     if (key.isEmpty())
         key = QStringLiteral("Error_Data_Transmitt");
+    // The scripted class writes the configuration, a block or values of it, by '2'.
+    if (command == '2')
+        View.Configuration_Write_Given_Up();
     View.Show_Write_Given_Up(key, what);
 }
 
@@ -660,6 +663,7 @@ void Request_Loop::Timer_ConnectTimer()
             ? Parameter_Names(failed_command)
             : QString();
         if (!key.isEmpty() && !what.isEmpty()) {
+            View.Configuration_Write_Given_Up();
             View.Show_Write_Given_Up(key, what);
             Watchdog_Latched = false;
         } else if (!key.isEmpty()) {

@@ -393,7 +393,7 @@ const English_Entry Extra[] = {
     {"Error_CFG_data_not_exist", "configuration data in this file do not exist"},
     {"Equalise_Refused", "Equalise not applied: it would put the map's petrol times out of order (each point must lie after the one before). The map and the controller are unchanged; move the points by hand."},
     // What a write the controller never answered names as not written.
-    {"Write_Not_Confirmed", "%1: the controller did not confirm it. Press Receive to read what it holds."},
+    {"Write_Not_Confirmed", "%1: the controller did not confirm it. The program reads back what the controller holds."},
     {"Lost_Write_Configuration", "Configuration"},
     {"Lost_Write_Calibration", "Calibration map"},
     {"Lost_Write_Factors", "Injector adjustment factors"},

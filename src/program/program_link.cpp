@@ -100,6 +100,7 @@ Program_Link::~Program_Link()
     Session_.reset();
     Firmware_.reset();
     Health_.Set_Data_Stopped({});
+    Health_.Set_Configuration_Write_Given_Up({});
 }
 
 void Program_Link::Temperature_Notices::Temperature_Table_Missing(const QString& path)
@@ -158,6 +159,8 @@ void Program_Link::Start_Session(Program_Link_Host& host)
 {
     Temperature_Notices_.Host = &host;
     Temperatures.Set_Listener(&Temperature_Notices_);
+    // A configuration the controller did not confirm is the fitter's, asked about at the read back.
+    Health_.Set_Configuration_Write_Given_Up([&host] { host.Configuration_Write_Given_Up(); });
     Program_Context& context = Context;
     Firmware_Session::Services firmware;
     Loader_Services& services = firmware.Loader;

@@ -132,10 +132,18 @@ void Program_Link_Host::Identification_Decoded(const Identification_Outcome& out
 
 void Program_Link_Host::Hold_Edits_Over_Next_Read()
 {
-    if (Context.Car_File && Context.Car_File->Unsent_Edits() && !Held_Over_Read) {
+    if (Context.Car_File && Context.Car_File->Not_In_Controller() && !Held_Over_Read) {
         Context.Car_File->Hold_Unsent_Edits_Over_Read();
         Held_Over_Read = Held_Identity { Last_Controller_Name, Last_Firmware_Version };
     }
+}
+
+void Program_Link_Host::Configuration_Write_Given_Up()
+{
+    if (!Context.Car_File)
+        return;
+    Context.Car_File->Write_Not_Confirmed();
+    Hold_Edits_Over_Next_Read();
 }
 
 namespace

@@ -95,6 +95,10 @@ public:
     // changes not yet sent or saved are put aside with the controller they were made on, so that the read asks
     // about them rather than replacing them. The fitter's Receive replaces them without this.
     void Hold_Edits_Over_Next_Read();
+    // The link gave up a write of the configuration the controller never confirmed: what the fitter made of the
+    // configuration is not the controller's, and the read back that follows asks about it as a connection's read
+    // does (Transmit again, or take the controller's values) rather than replacing it.
+    void Configuration_Write_Given_Up();
     bool Car_File_Set() const override;
     bool Car_Name_Differs_From_File() const override;
     void Take_Car_Name_From_File() override;

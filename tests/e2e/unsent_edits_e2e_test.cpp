@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using emulator::Protocol_Class;
@@ -191,11 +192,11 @@ class Unsent_Edits_Read_E2E : public ::testing::TestWithParam<edits_over_read::C
 {
 protected:
     void TearDown() override { TearDown_Program(); }
-    void Start(const QByteArray& port) override
+    void Start(const QByteArray& port, const QByteArray& more = {}) override
     {
         ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
             Line("Port_Name", port) + Line("Show_New_Car", "True") + Line("Show_Dialogs", "False")
-                + Line("Save_by_Closed", "False") + Line("Transmit_Now", "False")));
+                + Line("Save_by_Closed", "False") + Line("Transmit_Now", "False") + more));
         Start_Program();
         Window = Program->Windows.Form_ViretoGAS;
         Page = Window->TabSheet_Configuration;
@@ -203,6 +204,13 @@ protected:
         Window->PageControl_ViretoGAS->setCurrentWidget(Page);
     }
     void Step_RPM() override { Page->Control_As<CFG_Up_Down>(QStringLiteral("UpDown_CFG_PG_RPM"))->Step(true); }
+    // The page's Load of the file taken as the Load dialog takes it.
+    void Load_Offline(const QString& path) override
+    {
+        const QFileInfo file(path);
+        Context.Car_File->CFG_Take_File_Path(file.absolutePath(), file.fileName());
+        Page->Client().CFG_Load_File();
+    }
     bool Changes_Wait_For_Transmit() const override { return true; }
     // The page's Save, the dialogs off: the current car file.
     void Save_While_Connected(const QString&) override

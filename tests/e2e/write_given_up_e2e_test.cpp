@@ -1,6 +1,9 @@
+#include "config/car_file.h"
+#include "config/config_members.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "controller_emulator/controller_emulator.h"
+#include "given_up_write_read.h"
 #include "platform/forms/cfg_up_down.h"
 #include "program/forms/message_window.h"
 #include "program/program_context.h"
@@ -20,7 +23,9 @@ protected:
 } // namespace
 
 // A changed vaporizer temperature goes out at once and the controller never answers it: the message on screen,
-// through the program's whole view chain, names the value with what it was to be and tells the fitter what to do.
+// through the program's whole view chain, names the value with what it was to be and says what the program does (it
+// reads back what the controller holds; no button to press). The read back asks before it replaces the value: the
+// value stays on screen until the fitter answers, and Transmit, once the controller answers again, writes it.
 TEST_F(Write_Given_Up_E2E, TheMessageNamesTheValueThatWasNotConfirmed)
 {
     ASSERT_TRUE(
@@ -30,6 +35,8 @@ TEST_F(Write_Given_Up_E2E, TheMessageNamesTheValueThatWasNotConfirmed)
     Start_Program();
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
+    const int code = Find_Member(QStringLiteral("PG_Temper"))->Code;
+    const auto held_before = Controller->State().Params[code];
     emulator::Fault_Rule lost;
     lost.Kind = emulator::Fault::No_Reply;
     lost.Command = '2';
@@ -38,11 +45,23 @@ TEST_F(Write_Given_Up_E2E, TheMessageNamesTheValueThatWasNotConfirmed)
         QStringLiteral("UpDown_CFG_PG_Temper"));
     ASSERT_NE(box, nullptr);
     box->Step(true);
-    const QString value = QString::number(Context.Configuration->PG_Temper);
+    const int stepped = Context.Configuration->PG_Temper;
+    const QString value = QString::number(stepped);
     const QString expected = QStringLiteral("vaporizer temperature ") + value
-        + QStringLiteral(" °C: the controller did not confirm it. Press Receive to read what it holds.");
+        + QStringLiteral(" °C: the controller did not confirm it. The program reads back what the controller holds.");
     TForm_MSG* message = Program->Windows.Form_MSG;
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return message->Is_Shown() && message->Text_Label()->text().contains(expected); }, 20000))
         << message->Text_Label()->text().toStdString() << " / wanted " << expected.toStdString();
+    EXPECT_FALSE(message->Text_Label()->text().contains(QStringLiteral("Receive")));
+
+    const Given_Up_Read_Question question = Answer_Read_After_Given_Up_Write(
+        *Controller, [&] { return Context.Configuration->PG_Temper; }, QMessageBox::Apply);
+    ASSERT_EQ(question.Asked.size(), 1) << "the read back asks before it replaces the value";
+    EXPECT_EQ(question.Shown_While_Asked, stepped);
+    EXPECT_TRUE(question.Buttons.contains(QStringLiteral("Transmit"))) << question.Buttons.join(u' ').toStdString();
+    ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Car_File->Unsent_Edits(); }, 30000));
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->State().Params[code] != held_before; }, 20000))
+        << "the controller holds the value transmitted again";
+    EXPECT_EQ(Context.Configuration->PG_Temper, stepped);
 }

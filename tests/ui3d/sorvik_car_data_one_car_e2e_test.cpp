@@ -268,6 +268,8 @@ TEST(Sorvik_Car_Data_E2E, AConnectedLoadWrittenWithYesNamesTheControllerAfterThe
 // No to the question after the load writes nothing, the car name neither (the emulator's log of every frame since the
 // load); the diagram node step that would write the loaded data asks again, naming the car name; No again writes
 // nothing; Yes at the next step writes the car name with the loaded data, and the controller reads back that name.
+// The Yes writes the configuration, the map and the factors once each: the step's curve goes with them, not in a
+// second write of the same blocks.
 TEST(Sorvik_Car_Data_E2E, NoAfterAConnectedLoadWritesNoCarNameUntilAStepIsAnsweredYes)
 {
     Sorvik_Car_Data program;
@@ -309,6 +311,21 @@ TEST(Sorvik_Car_Data_E2E, NoAfterAConnectedLoadWritesNoCarNameUntilAStepIsAnswer
     const std::vector<QByteArray> names = Name_Frames(*program.Controller);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0].toHex(' ').toStdString(), Whole_Car_Name_Frame("CD456").toHex(' ').toStdString());
+
+    // Every write the Yes started is over: a few polls with nothing pending.
+    Program_Context& context = program.Context;
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return !context.Car_File->Untransmitted && context.Link.Pending_Request == 0; }, 30000));
+    const int settled = program.Controller->Count_Received('#');
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return program.Controller->Count_Received('#') >= settled + 5; }, 20000));
+    // The blocks by their bulk commands: '2' the configuration, '3' the map, '4' the injector factors.
+    for (const char block : { '2', '3', '4' }) {
+        int frames = 0;
+        for (const QByteArray& f : program.Controller->Received_Frames())
+            frames += f.size() > 2 && f[1] == block;
+        EXPECT_EQ(frames, 1) << "block '" << block << "'";
+    }
 }
 
 } // namespace sorvik_car_data_one_car

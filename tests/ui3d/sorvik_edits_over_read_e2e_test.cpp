@@ -15,11 +15,18 @@ class Sorvik_Edits_Over_Read_E2E : public ::testing::TestWithParam<edits_over_re
 {
 protected:
     void TearDown() override { TearDown_Program(); }
-    void Start(const QByteArray& port) override
+    void Start(const QByteArray& port, const QByteArray& more = {}) override
     {
         using edits_over_read::Line;
-        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), Line("Port_Name", port) + Line("Search_Port", "False")));
+        ASSERT_TRUE(Write(QStringLiteral("Sorvik.ini"), Line("Port_Name", port) + Line("Search_Port", "False") + more));
         Start_Program();
+    }
+    // The Control window's Load, its dialog answered with the file.
+    void Load_Offline(const QString& path) override
+    {
+        Dialogs.Open_Path = path;
+        Program->Tools_3D->Dialog_Answers = &Dialogs;
+        Program->Tools_3D->Open_Car_File();
     }
     // On the configuration window's second page, as the fitter selects the value and steps it.
     void Step_RPM() override

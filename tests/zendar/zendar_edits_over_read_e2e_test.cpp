@@ -1,4 +1,5 @@
 // Zendar's rows of the table of automatic reads over unsent changes (see edits_over_read_table.h).
+#include "config/forms/cfg_client_panel.h"
 #include "config/forms/configuration_page.h"
 #include "edits_over_read_table.h"
 #include "platform/forms/cfg_up_down.h"
@@ -8,6 +9,7 @@
 #include "zendar/forms/form_zendar.h"
 #include "zendar/forms/zendar_program.h"
 #include "zendar/forms/zendar_quick_setup_panel.h"
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 
@@ -18,12 +20,19 @@ namespace
 class Zendar_Edits : protected edits_over_read::Table<Started_Zendar>
 {
 protected:
-    void Start(const QByteArray& port) override
+    void Start(const QByteArray& port, const QByteArray& more = {}) override
     {
         using edits_over_read::Line;
         ASSERT_TRUE(Write(QStringLiteral("Zendar.ini"),
-            Line("Port_Name", port) + Line("Full_Screen", "False") + Line("Transmit_Now", "False")));
+            Line("Port_Name", port) + Line("Full_Screen", "False") + Line("Transmit_Now", "False") + more));
         Start_Program();
+    }
+    // Offline, as the client database loads the file it lists.
+    void Load_Offline(const QString& path) override
+    {
+        const QFileInfo file(path);
+        Context.Car_File->CFG_Take_File_Path(file.absolutePath(), file.fileName());
+        Program->Windows.Form_CFG->Page->Client().CFG_Load_File();
     }
     // In the configuration window, opened as the fitter opens it (a double press on its label), once its read is in.
     void Step_RPM() override

@@ -85,25 +85,41 @@ void Ask_About_Edits_Over_Read(QWidget* parent, Car_File_Class& car_file, const 
     QString failed;
     while (car_file.Read_Waits_For_Answer()) {
         const QString file = car_file.Car_File_Chosen() ? car_file.Car_File_Name() : QString();
+        // The fitter's changes, or a car file loaded and not yet transmitted (its file holds it already).
+        const bool edits = car_file.Unsent_Edits();
+        const QString held = edits
+            ? QStringLiteral("The configuration holds changes that are neither in the controller nor in a car file")
+            : file.isEmpty()
+            ? QStringLiteral("The configuration loaded from a car file is not in the controller")
+            : QStringLiteral("The configuration loaded from the car file %1 is not in the controller").arg(file);
         QString text = failed.isEmpty() ? QString() : failed + QStringLiteral("\n\n");
         text += other_controller
-            ? QStringLiteral("Another controller answers (%1) than the one the changes on screen were made for. "
-                             "The configuration holds changes that are neither in a controller nor in a car file; "
-                             "they are never written into this controller.\n\n")
-                  .arg(controller)
-            : QStringLiteral("The controller answers (%1). The configuration holds changes that are neither in the "
-                             "controller nor in a car file; the configuration read from the controller would replace "
-                             "them.\n\n")
-                  .arg(controller);
+            ? QStringLiteral("Another controller answers (%1) than the one the configuration on screen belongs to. "
+                             "%2; it is never written into this controller.\n\n")
+                  .arg(controller, held)
+            : QStringLiteral("The controller answers (%1). %2; the configuration read from the controller would "
+                             "replace it.\n\n")
+                  .arg(controller, held);
+        // Transmit writes the whole configuration, not only the changes: another engine is named first.
+        if (const int read = car_file.Read_Cylinders(); read > 0 && read != car_file.Cylinders()) {
+            text += QStringLiteral("On screen: %1 cylinders, controller: %2.").arg(car_file.Cylinders()).arg(read);
+            if (transmit)
+                text += QStringLiteral(" Transmit writes %1 cylinders into this controller.").arg(car_file.Cylinders());
+            text += QStringLiteral("\n\n");
+        }
         if (transmit)
-            text += QStringLiteral("Transmit: write the changed configuration into the controller.\n");
-        text += file.isEmpty() ? QStringLiteral("Save: write the changes into a car file you choose")
-                               : QStringLiteral("Save: write the changes into the car file %1").arg(file);
-        text += QStringLiteral("; then the controller's configuration is shown.\n"
-                               "Discard: give the changes up; the controller's configuration is shown.");
+            text += QStringLiteral("Transmit: write the whole configuration on screen into the controller.\n");
+        const QString saved_what
+            = edits ? QStringLiteral("the changes") : QStringLiteral("the configuration on screen");
+        text += file.isEmpty() ? QStringLiteral("Save: write %1 into a car file you choose").arg(saved_what)
+                               : QStringLiteral("Save: write %1 into the car file %2").arg(saved_what, file);
+        text += edits ? QStringLiteral("; then the controller's configuration is shown.\n"
+                                       "Discard: give the changes up; the controller's configuration is shown.")
+                      : QStringLiteral("; then the controller's configuration is shown.\n"
+                                       "Discard: show the controller's configuration; no car file is changed.");
         if (!other_controller)
-            text += QStringLiteral("\nCancel: keep the changes on screen, not sent; the controller keeps its own "
-                                   "configuration.");
+            text += QStringLiteral("\nCancel: keep the configuration on screen, not sent; the controller keeps its "
+                                   "own configuration.");
         QMessageBox box(QMessageBox::Question, parent ? parent->window()->windowTitle() : QString(), text,
             other_controller ? QMessageBox::Save | QMessageBox::Discard
                              : QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
@@ -124,25 +140,29 @@ void Ask_About_Edits_Over_Read(QWidget* parent, Car_File_Class& car_file, const 
             car_file.Keep_Edits_Over_Read();
             actions.Transmit();
             return;
-        case QMessageBox::Save:
+        case QMessageBox::Save: {
             // Straight to the disk: a save through the link would read the controller's configuration first.
+            bool saved_ok = false;
             if (car_file.Car_File_Chosen()) {
                 const Car_File_Result saved = car_file.CFG_Save_File();
+                saved_ok = saved.Ok();
                 if (!saved.Ok())
                     failed = QStringLiteral("Saving %1 failed%2; the file on disk is unchanged.")
                                  .arg(file, saved.Detail.isEmpty() ? QString() : QStringLiteral(": ") + saved.Detail);
             } else if (actions.Save) {
                 actions.Save();
-                if (car_file.Unsent_Edits())
-                    failed = QStringLiteral("The changes are not saved yet.");
+                saved_ok = !car_file.Unsent_Edits() && car_file.Car_File_Chosen();
+                if (!saved_ok)
+                    failed = QStringLiteral("The configuration on screen is not saved yet.");
             }
-            // Only what the disk took lets the read replace the changes; a failure is said and asked again.
-            if (car_file.Unsent_Edits())
+            // Only what the disk took lets the read replace the configuration; a failure is said and asked again.
+            if (!saved_ok)
                 continue;
             car_file.Take_Read_Configuration();
             if (actions.Discarded)
                 actions.Discarded();
             return;
+        }
         case QMessageBox::Discard:
             car_file.Take_Read_Configuration();
             if (actions.Discarded)

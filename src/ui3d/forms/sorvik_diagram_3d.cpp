@@ -17,6 +17,7 @@
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_tools_3d.h"
 #include <QLocale>
+#include <utility>
 
 namespace
 {
@@ -52,13 +53,25 @@ public:
     bool Ready() const override { return Program.Main_Window_Ready_3D; }
     bool Map_Write_Refused() override
     {
-        return Program.Map_Refused_By_Class_35(QStringLiteral("CLB_3D_Map_Not_Served"))
-            || (Program.Tools_3D && Context.Link.Link_Connected && Program.Tools_3D->Loaded_Write_Refused());
+        if (Program.Map_Refused_By_Class_35(QStringLiteral("CLB_3D_Map_Not_Served")))
+            return true;
+        if (!Program.Tools_3D || !Context.Link.Link_Connected)
+            return false;
+        const Sorvik_Tools_3D::Loaded_Answer answer = Program.Tools_3D->Ask_Loaded_Write();
+        if (answer == Sorvik_Tools_3D::Loaded_Answer::Sent)
+            Map_Sent_With_Load = true;
+        return answer == Sorvik_Tools_3D::Loaded_Answer::Refused;
     }
     void Transmit() override
     {
         if (Map_Write_Refused())
             return;
+        // The Yes to the loaded file's question sent the configuration, the map and the factors, the curve as it
+        // now stands with them: the map's own write would send the same blocks once more.
+        if (std::exchange(Map_Sent_With_Load, false)) {
+            Context.Calibration.Map.Calc_CLB_Slopes();
+            return;
+        }
         if (Program.Host())
             Program.Host()->CLB_Transmit();
     }
@@ -67,6 +80,7 @@ public:
     {
         if (Map_Write_Refused())
             return;
+        Map_Sent_With_Load = false;
         if (Program.Host() && Context.Link.Link_Connected)
             Program.Host()->Set_Pending_Request(code, cause);
     }
@@ -108,6 +122,8 @@ public:
 private:
     Sorvik_Program& Program;
     Program_Context& Context;
+    // The question of the check just made was answered Yes: what it sent holds the map.
+    bool Map_Sent_With_Load = false;
     TForm_CLB_3D& Window;
     Sorvik_Look_3D& Look;
 };

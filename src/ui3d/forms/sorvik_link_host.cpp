@@ -75,10 +75,11 @@ void Sorvik_Link_Host::Ask_About_Edits_Over_Read(const Edits_Over_Read& read)
         Unsent_Edits_Close actions = Program.Unsent_Edits_Actions();
         if (Context.Link.Link_Connected)
             actions.Transmit = [this] {
-                // The whole configuration shown, as the fitter answered Transmit.
+                // The whole configuration shown, as the fitter answered Transmit: led by the car name where the
+                // controller does not hold the car number yet, as every transmission of the configuration is.
                 Context.Car_File->Configuration_Transmission_Started();
                 Stamp_Configuration();
-                Set_Pending_Request(Request_Code::Transmit_Configuration, Request_Cause::Transmit);
+                Context.Request_Transmission(Request_Code::Transmit_Configuration, Request_Cause::Transmit);
             };
         ::Ask_About_Edits_Over_Read(over, *Context.Car_File, actions, read.Controller, read.Other_Controller);
     });

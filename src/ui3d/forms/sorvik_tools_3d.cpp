@@ -236,20 +236,25 @@ QString Sorvik_Tools_3D::Loaded_Question() const
 
 bool Sorvik_Tools_3D::Loaded_Write_Refused()
 {
+    return Ask_Loaded_Write() == Loaded_Answer::Refused;
+}
+
+Sorvik_Tools_3D::Loaded_Answer Sorvik_Tools_3D::Ask_Loaded_Write()
+{
     if (!Loaded_Not_Sent)
-        return false;
+        return Loaded_Answer::Not_Asked;
     Program_Context& context = Program.Context;
     // A configuration read since, or no controller: the loaded data is no longer waiting to be written.
     if (!Link_Connected() || !context.Car_File || !context.Car_File->Untransmitted) {
         Loaded_Not_Sent = false;
-        return false;
+        return Loaded_Answer::Not_Asked;
     }
     if (!Program.Ask_Yes_No(Loaded_Question()))
-        return true;
+        return Loaded_Answer::Refused;
     // Yes writes what the question named, as the Yes after the load does, then the step goes on.
     Loaded_Not_Sent = false;
     Transmit_Loaded();
-    return false;
+    return Loaded_Answer::Sent;
 }
 
 void Sorvik_Tools_3D::Save_Car_File_Now()

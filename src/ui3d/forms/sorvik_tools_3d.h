@@ -60,6 +60,11 @@ public:
     // correction map, a save of the car data) asks again, naming the same; true when the fitter said No again: the
     // step writes nothing and is undone by its caller. Yes lets the step go on, writing the loaded data with it.
     bool Loaded_Write_Refused();
+    // The same question, with what its answer did: nothing asked, No (the step is undone), or Yes, which sent the
+    // configuration, the map and the factors in memory, the step's change with them: a step that writes those
+    // blocks has nothing left to write.
+    enum class Loaded_Answer { Not_Asked, Refused, Sent };
+    Loaded_Answer Ask_Loaded_Write();
 
 private:
     // The link's firmware loader once the loader window is wired to it.
