@@ -1,6 +1,7 @@
 #include "link/forms/com_setup_form.h"
 #include "pty_pair.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>

@@ -112,6 +112,11 @@ int main(int argc, char** argv)
                        "kind[:count][@command][+ms or bytes], e.g. late:3@#+900. A late reply holds back the "
                        "replies after it, as a controller answers in order."),
         QStringLiteral("fault"));
+    const QCommandLineOption error_option(QStringLiteral("controller-error"),
+        QStringLiteral("Raise a controller error in the current data (repeatable), until the program clears the "
+                       "errors: vaporizer-temperature, gas-temperature, vaporizer-pressure, manifold-pressure, "
+                       "injector-link, leakage or short-circuit."),
+        QStringLiteral("error"));
     const QCommandLineOption delay_option(QStringLiteral("reply-delay"),
         QStringLiteral("Milliseconds before every reply."), QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption line_option(QStringLiteral("line-time"),
@@ -120,7 +125,7 @@ int main(int argc, char** argv)
     const QCommandLineOption log_option(QStringLiteral("log"), QStringLiteral("Print every frame received and sent."));
     parser.addOptions({ model_option, firmware_option, class_option, check_option, car_option, engine_option,
         jitter_option, saved_option, saved_hold_option, password_option, password_info_option, loader_option,
-        letter_option, hex_option, table_option, fault_option, delay_option, line_option, log_option });
+        letter_option, hex_option, table_option, fault_option, error_option, delay_option, line_option, log_option });
     parser.process(app);
 
     const int version = Parse_Version(parser.value(firmware_option));
@@ -170,7 +175,7 @@ int main(int argc, char** argv)
     if (parser.isSet(hex_option)) {
         for (const QCommandLineOption* playing : { &car_option, &engine_option, &jitter_option, &saved_option,
                  &saved_hold_option, &password_option, &password_info_option, &loader_option, &table_option,
-                 &fault_option, &delay_option, &line_option, &log_option })
+                 &fault_option, &error_option, &delay_option, &line_option, &log_option })
             if (parser.isSet(*playing)) {
                 std::fprintf(stderr, "--write-hex writes a file and ends; --%s plays a controller.\n",
                     qPrintable(playing->names().constFirst()));
@@ -208,6 +213,13 @@ int main(int argc, char** argv)
         if (!emulator::Load_Car_File(parser.value(car_option), state, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
+        }
+    }
+    for (const QString& name : parser.values(error_option)) {
+        QString error;
+        if (!emulator::Raise_Controller_Error(state, name, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 2;
         }
     }
     if (parser.isSet(password_option) || parser.isSet(password_info_option)) {

@@ -6,6 +6,7 @@
 #include "zendar/forms/zendar_widgets.h"
 #include "zendar/zendar_display_rules.h"
 #include "zendar/zendar_state.h"
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

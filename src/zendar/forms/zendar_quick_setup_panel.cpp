@@ -10,6 +10,7 @@
 #include "zendar/zendar_state.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
