@@ -61,6 +61,8 @@ Link_Status_Fields Link_Status_Line(const Link_Status& status, const std::functi
     }
     if (status.Now == S::Live || status.Now == S::No_Data)
         fields.Percent = { QString::number(status.Percent) + QLatin1Char('%'), Quality_Colour_Item(status.Percent) };
+    else if (status.Now == S::Loader)
+        fields.Percent = { QString(), fields.Connection.Colour_Item }; // the loader's window shows its own
     else
         fields.Percent = { QStringLiteral("0%"), fields.Connection.Colour_Item };
     return fields;
@@ -78,8 +80,9 @@ Link_Health_View::~Link_Health_View() = default;
 
 int Link_Health_View::Percent() const
 {
+    // Nothing counted is nothing answered: no percentage before the first current-data reply.
     if (Count == 0)
-        return No_Data_Shown ? 0 : 100;
+        return 0;
     int answered = 0;
     for (int i = 1; i <= Count; ++i)
         answered += Answered[size_t((Next - i + Window) % Window)] ? 1 : 0;
@@ -152,6 +155,9 @@ void Link_Health_View::Show_Disconnected_State()
         Disconnected_Ms = Clock.Now_Ms();
     Identified = false;
     Timer_Check->Stop();
+    // Nothing is received from a controller that is gone.
+    if (Data_Stopped)
+        Data_Stopped();
     Inner.Show_Disconnected_State();
     // The controller went away while its port stays open: the port field says so again after a while (not while
     // the loader owns the link: nobody answers as a controller then, which is its work).
@@ -217,8 +223,14 @@ void Link_Health_View::Show_Port_Status(const QString& text, int colour_item)
 
 void Link_Health_View::Show_Link_Quality(int percent, int colour_item)
 {
-    if (!Identified) {
+    // The loader's exchanges are its own: its window shows their quality.
+    if (Loader_Owns) {
         Inner.Show_Link_Quality(percent, colour_item);
+        return;
+    }
+    // Without an identified controller nothing is answered: 0 % in the colour of the status.
+    if (!Identified) {
+        Inner.Show_Link_Quality(0, Link_Status_Line(Status(), {}).Percent.Colour_Item);
         return;
     }
     const int shown = std::min(percent, Percent());

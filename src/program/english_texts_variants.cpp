@@ -389,6 +389,7 @@ const English_Entry Extra[] = {
     {"Password_Check_Now_On", "Password checking is now on: every controller connected is checked for its password. Change it in Settings (\"Check the controller password\")."},
     {"CFG_3D_Not_Served", "The settings of this controller are not read or written here: Transmit and the steps send nothing to it."},
     {"CLB_3D_Map_Not_Served", "this controller's calibration map is not read or written here: nothing was sent to it and the curve is shown as it was. Use ViretoGAS for its map."},
+    {"Command_3D_Not_Served", "This controller takes no commands from this program, which reads only its identification and live data: nothing was sent to it and nothing was changed (injector test, petrol or gas, adjustment, automatic calibration, equalise). Use ViretoGAS for them."},
     {"Map_3D_Not_Served", "this controller's maps are not read or written here: nothing was sent to it. Use ViretoGAS for its maps."},
     {"Error_CFG_data_not_exist", "configuration data in this file do not exist"},
     {"Equalise_Refused", "Equalise not applied: it would put the map's petrol times out of order (each point must lie after the one before). The map and the controller are unchanged; move the points by hand."},

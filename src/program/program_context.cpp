@@ -1,4 +1,5 @@
 #include "program/program_context.h"
+#include <QDir>
 
 Program_Context::Program_Context(Program_Variant variant)
     : Variant(variant)
@@ -23,4 +24,12 @@ void Program_Context::Create_Car_File()
     Car_File_Hooks->CLB_Start_Up(Car_File->CFG_Load_Current_File());
     // What the program starts with is what a fitter's changes can be given up for.
     Car_File->Configuration_Kept();
+}
+
+void Program_Context::Tell_Car_File_Saved(const QString& path)
+{
+    if (Status_Ring)
+        Status_Ring->Show_Status_Message(Status_Colour_Good_News,
+            Lang_Text(QStringLiteral("Loader_Save_CFG"))
+                + QStringLiteral(" \"%1\"").arg(QDir::toNativeSeparators(path)));
 }

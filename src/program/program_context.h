@@ -165,6 +165,8 @@ public:
         if (Windows)
             Windows->Enable_Main_Window(enabled);
     }
+    // A car file was written: the status line names it until its next message.
+    void Tell_Car_File_Saved(const QString& path);
     // Without windows nobody can say Yes.
     bool Ask_Yes_No(const QString& question) { return Windows && Windows->Ask_Yes_No(question); }
 

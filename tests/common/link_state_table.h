@@ -2,9 +2,13 @@
 #include "controller_emulator/controller_emulator.h"
 #include "link/link_health.h"
 #include "link_liveness.h"
+#include "screenshots.h"
 #include "test_support.h"
 #include <QColor>
+#include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -113,6 +117,68 @@ inline void Run_Link_State_Table(const Link_State_Program& program, const std::f
             Expect_Link_Never_Idle(*loop);
         else
             ADD_FAILURE() << "no request loop to check";
+        program.Stop();
+    }
+}
+
+// The first seconds of a link whose current data never come right, the fault on from the first frame: the
+// controller's current data unanswered, with wrong sums, with a wrong echo, or the controller gone at its first
+// current-data request. Sampled every half second.
+struct First_Seconds_Reading {
+    // The connection field and the percentage as shown.
+    QString Connection;
+    QString Percent;
+    // The percentage is drawn in the colour of the top band (a link that answers).
+    bool Percent_Green = false;
+    // The link is gone (nothing identified, or the port closed).
+    bool Link_Gone = false;
+    // The status messages the program holds.
+    QStringList Messages;
+    // What shows a value nobody has given (a needle on a dial without a value), named.
+    QStringList Without_Value;
+};
+
+struct First_Seconds_Program {
+    // A fresh program on a fresh chained-protocol controller that has `fault` from its first frame; returns the
+    // controller once the program's port is open.
+    std::function<emulator::Controller_Emulator*(const emulator::Fault_Rule& fault)> Start;
+    std::function<First_Seconds_Reading()> Read;
+    std::function<void()> Stop;
+    std::function<QString(const QString&)> Text;
+};
+
+inline void Run_First_Seconds_Table(const First_Seconds_Program& program, int seconds = 7)
+{
+    for (const char* spec : { "no-reply@#", "bad-sum@#", "wrong-echo@#", "vanish:1@#" }) {
+        SCOPED_TRACE(spec);
+        emulator::Fault_Rule fault;
+        QString error;
+        ASSERT_TRUE(emulator::Parse_Fault_Rule(QString::fromLatin1(spec), &fault, &error)) << error.toStdString();
+        emulator::Controller_Emulator* controller = program.Start(fault);
+        ASSERT_TRUE(controller);
+        const QString receiving = program.Text(QStringLiteral("Error_Receiv_Data_On"));
+        QElapsedTimer clock;
+        clock.start();
+        int samples = 0;
+        while (clock.elapsed() < seconds * 1000) {
+            const First_Seconds_Reading r = program.Read();
+            ++samples;
+            const QString at = QStringLiteral("at %1 ms: connection \"%2\", percent \"%3\"")
+                                   .arg(clock.elapsed())
+                                   .arg(r.Connection, r.Percent);
+            // No current-data reply comes right: no percentage above 0, and nothing in the green of a good link.
+            const int percent = QString(r.Percent).remove(QLatin1Char('%')).trimmed().toInt();
+            EXPECT_EQ(percent, 0) << at.toStdString();
+            EXPECT_FALSE(r.Percent_Green) << at.toStdString();
+            if (r.Link_Gone) {
+                EXPECT_FALSE(r.Messages.contains(receiving)) << at.toStdString();
+            }
+            EXPECT_TRUE(r.Without_Value.isEmpty())
+                << at.toStdString() << ": " << r.Without_Value.join(QStringLiteral(", ")).toStdString();
+            QTest::qWait(500);
+        }
+        EXPECT_GE(samples, seconds);
+        test_support::Keep_Screen(spec);
         program.Stop();
     }
 }

@@ -17,6 +17,8 @@ public:
     void Set_Pending_Request(Request_Code request, Request_Cause) override { Pending.push_back(int(request)); }
     void Forced_Injectors(const std::array<bool, Live_Cylinders>& down) override { Forced = down; }
     void Equalise() override { ++Equalised; }
+    QString Not_Served() const override { return Refusal; }
+    void Tell_Not_Served() override { ++Refusals_Told; }
     void Font_Update(int id) override { Fonts.push_back(id); }
     void Open_Indicator(int kind) override { Indicators.push_back(kind); }
 
@@ -28,5 +30,8 @@ public:
     std::vector<int> Pending;
     std::array<bool, Live_Cylinders> Forced {};
     int Equalised = 0;
+    // Non-empty: the controller takes no command from the buttons.
+    QString Refusal;
+    int Refusals_Told = 0;
     std::vector<int> Indicators;
 };

@@ -220,9 +220,12 @@ inline void Run_Status_Line_Table(const Status_Line_Program& program)
         ASSERT_TRUE(controller);
         ASSERT_TRUE(program.Open_Loader(*controller));
         Expect_Row(program, { S::Loader, {} }, 2000);
+        // The loader answers: no "0%" of the program's own beside the loader's progress.
+        EXPECT_NE(program.Read().Percent, QStringLiteral("0%"));
         // Still the loader's label once an open port without a controller would have been named.
         QTest::qWait(Link_Health_View::No_Controller_Ms + 500);
         Expect_Row(program, { S::Loader, {} }, 0);
+        EXPECT_NE(program.Read().Percent, QStringLiteral("0%"));
         test_support::Keep_Screen("loader");
         program.Stop();
     }

@@ -2,6 +2,7 @@
 #include "config/forms/car_file_class_operations.h"
 #include "config/forms/configuration_page.h"
 #include "page_services_fake.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -44,6 +45,17 @@ TEST_F(Page_Car_File, SaveWithoutALinkWritesAtOnce)
     EXPECT_TRUE(QFileInfo::exists(Path("AB123.cfg")));
     EXPECT_TRUE(Read(Path("AB123.cfg")).contains("PG_Temper"));
     EXPECT_TRUE(Services.Pending.empty());
+    // The save says once which file it wrote.
+    ASSERT_EQ(Services.Saved_Files.size(), 1U);
+    EXPECT_EQ(QFileInfo(Services.Saved_Files[0]), QFileInfo(Path("AB123.cfg")));
+}
+
+// A save the disk refused names no file as written (its failure is told instead).
+TEST_F(Page_Car_File, ASaveThatFailsSaysNoFileWasWritten)
+{
+    ASSERT_TRUE(QDir().mkpath(Path("AB123.cfg") + QStringLiteral("/in_the_way")));
+    Page.Client().Button_CFG_SaveClick();
+    EXPECT_TRUE(Services.Saved_Files.empty());
 }
 
 TEST_F(Page_Car_File, SaveWhileConnectedWritesAfterTheLinkRunsTheRequest)
@@ -53,9 +65,11 @@ TEST_F(Page_Car_File, SaveWhileConnectedWritesAfterTheLinkRunsTheRequest)
     Page.Client().Button_CFG_SaveClick();
     EXPECT_EQ(Services.Pending, std::vector<int> { 10 });
     EXPECT_FALSE(QFileInfo::exists(Path("AB123.cfg")));
+    EXPECT_TRUE(Services.Saved_Files.empty());
     // The reply handling runs pending code 10.
     Page.Client().CFG_Save_File();
     EXPECT_TRUE(QFileInfo::exists(Path("AB123.cfg")));
+    EXPECT_EQ(Services.Saved_Files.size(), 1U);
 }
 
 TEST_F(Page_Car_File, LoadShowsTheFileAndTheLabelFollowsTheFile)

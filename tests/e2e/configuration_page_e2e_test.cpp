@@ -9,14 +9,18 @@
 #include "platform/forms/cfg_up_down.h"
 #include "program/forms/message_window.h"
 #include "question_answerer.h"
+#include "screenshots.h"
 #include "started_viretogas.h"
 #include "test_support.h"
 #include "ui2d/forms/about_page.h"
 #include "ui2d/forms/form_viretogas.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -365,6 +369,39 @@ TEST_F(Configuration_Page_On_Emulator, TransmitWithAnotherCarNameWritesTheConfig
     const int polls = Controller->Count_Received('#');
     ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 5; }, 20000));
     EXPECT_EQ(Controller->Count_Received('2') - configuration_writes, 1);
+}
+
+// A Save and a Transmit each end in a line on the status strip that names their result: the file written, and
+// "Save data in memory" once the controller reports it stored what it was sent. Both classes of controller.
+TEST_F(Configuration_Page_On_Emulator, SaveAndTransmitEachSayTheirResultOnTheStatusStrip)
+{
+    for (Protocol_Class protocol : { Protocol_Class::Scripted, Protocol_Class::Chained }) {
+        SCOPED_TRACE(int(protocol));
+        Program.reset();
+        Plug(protocol);
+        Start(Port_Name.toLocal8Bit());
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Context.Link.Link_Connected; }, 20000));
+        ASSERT_TRUE(Wait_For_RPM(1500));
+        QStringList strip;
+        const QMetaObject::Connection sampling = QObject::connect(Controller.get(),
+            &Controller_Emulator::Frame_Received, Window, [&] { strip << Window->Label_Status->text(); });
+        const auto stop_sampling = qScopeGuard([&] { QObject::disconnect(sampling); });
+        const QString out = Base.filePath(QStringLiteral("Config/SAVED.cfg"));
+        Context.Car_File->CFG_Set_Current_File(Base.filePath(QStringLiteral("Config")), QStringLiteral("SAVED.cfg"));
+        Page->Client().Button_CFG_SaveClick();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return QFile::exists(out); }, 20000));
+        EXPECT_TRUE(test_support::Wait_Until(
+            [&] { return Window->Label_Status->text().contains(QDir::toNativeSeparators(out)); }, 5000))
+            << Window->Label_Status->text().toStdString();
+        test_support::Keep_Screen("saved");
+        // The controller stores what the Transmit sent and says so in its status byte.
+        Context.Configuration->PG_RPM = 1700;
+        Page->Button_CFG_TransmittClick();
+        const QString saved = Context.Lang_Text(QStringLiteral("Error_Save_Data"));
+        EXPECT_TRUE(test_support::Wait_Until(
+            [&] { return strip.contains(saved) || Window->Label_Status->text() == saved; }, 20000))
+            << strip.join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 // Each car file of the table, loaded offline, shown on every page and saved under another name, comes back as it

@@ -102,6 +102,8 @@ TEST(Controller_Emulator_Command_Line, RefusesWhatCannotBeCombinedOrPlayed)
         { { "--petrol-jitter", "5" }, "--idle-engine" },
         { { "--idle-engine", "--petrol-jitter", "-1" }, "Petrol jitter" },
         { { "--loader-letter", "D" }, "Loader letter" },
+        { { "--controller-error", "flat-tyre" }, "leakage" },
+        { { "--write-hex", hex, "--controller-error", "leakage" }, "--controller-error" },
         { { "--loader-letter", "EE" }, "Loader letter" },
         { { "--write-hex", hex, "--log" }, "--log" },
         { { "--write-hex", hex, "--idle-engine" }, "--idle-engine" },

@@ -221,6 +221,38 @@ TEST(Controller_Emulator, WordsGoLowByteFirstFromFirmware400)
     }
 }
 
+// A raised controller error sits in the current data's error bytes (frame bytes 36 and 37) until the errors are
+// cleared ('&'); a name that is no error is refused with the names there are.
+TEST(Controller_Emulator, RaisesANamedControllerErrorInTheCurrentData)
+{
+    const struct {
+        const char* Name;
+        int Byte;
+        uint8_t Bit;
+    } cases[] = { { "vaporizer-temperature", 36, 0x01 }, { "gas-temperature", 36, 0x10 },
+        { "vaporizer-pressure", 37, 0x01 }, { "injector-link", 37, 0x02 }, { "leakage", 37, 0x04 },
+        { "short-circuit", 37, 0x08 }, { "manifold-pressure", 37, 0x10 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Controller_State state = Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted);
+        state.Live_Frozen = true;
+        ASSERT_TRUE(Raise_Controller_Error(state, QString::fromLatin1(c.Name), nullptr));
+        Controller_Protocol controller(state);
+        const QByteArray current = controller.Current_Data_Reply();
+        EXPECT_EQ(uint8_t(current[c.Byte]), c.Bit);
+        EXPECT_EQ(uint8_t(current[c.Byte == 36 ? 37 : 36]), 0);
+        ASSERT_TRUE(controller.Handle_Frame(Frame({ 0x17, '&', '&', '&' }), 0).has_value());
+        const QByteArray cleared = controller.Current_Data_Reply();
+        EXPECT_EQ(uint8_t(cleared[36]), 0);
+        EXPECT_EQ(uint8_t(cleared[37]), 0);
+    }
+    Controller_State state = Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted);
+    QString error;
+    EXPECT_FALSE(Raise_Controller_Error(state, QStringLiteral("flat-tyre"), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("leakage"))) << error.toStdString();
+    EXPECT_EQ(state.Live.Error_Byte_1 | state.Live.Error_Byte_2, 0);
+}
+
 TEST(Controller_Emulator, FaultsSpoilRepliesAsAsked)
 {
     Controller_Emulator controller(Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted));

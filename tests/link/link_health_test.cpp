@@ -189,7 +189,7 @@ TEST(Link_Health, TheStatusLineOfEachStateHasOneTextAndItsColour)
     const auto text = [](const QString& key) {
         return key == QLatin1String("Port_No_Controller") ? QStringLiteral("no controller on %1") : u'[' + key + u']';
     };
-    enum class Run { Loader, Nobody_Answers, Not_Yet, Closed, Polls };
+    enum class Run { Loader, Nobody_Answers, Not_Yet, Closed, Identified, Polls };
     const struct {
         const char* Name;
         Run How;
@@ -204,7 +204,9 @@ TEST(Link_Health, TheStatusLineOfEachStateHasOneTextAndItsColour)
         int Percent_Item;
     } cases[] = {
         { "loader running", Run::Loader, Link_Fault::None, 0, S::Loader, "/dev/ttyUSB0", Colour_Port_Open,
-            "[Label_Connect_Loader]", Colour_Port_Open, "0%", Colour_Port_Open },
+            "[Label_Connect_Loader]", Colour_Port_Open, "", Colour_Port_Open },
+        { "identified, no current data yet", Run::Identified, Link_Fault::None, 0, S::Live, "/dev/ttyUSB0",
+            Colour_Port_Open, "", 36, "0%", 48 },
         { "nobody answered yet", Run::Not_Yet, Link_Fault::None, 0, S::Searching, "/dev/ttyUSB0", Colour_Port_Open,
             "[Panel_ConnectStatus_Not_Connect]", Colour_Disconnected, "0%", Colour_Disconnected },
         { "no controller answers", Run::Nobody_Answers, Link_Fault::None, 0, S::No_Controller,
@@ -257,8 +259,13 @@ TEST(Link_Health, TheStatusLineOfEachStateHasOneTextAndItsColour)
             b.Health.Show_Disconnected_State();
             b.Health.Show_Port_Status(port + QStringLiteral(": not found"), Colour_Port_Closed);
             break;
+        case Run::Identified:
+            b.Identify();
+            b.Send('#');
+            break;
         case Run::Polls:
             b.Identify();
+            stopped = 0;
             for (int ms = 0; ms < 6000; ms += 500)
                 b.Poll(c.Fault);
             for (int i = 0; i < 10; ++i)
@@ -290,6 +297,36 @@ TEST(Link_Health, TheStatusLineOfEachStateHasOneTextAndItsColour)
             EXPECT_EQ(QString::number(b.View.Quality.back()) + u'%', fields.Percent.Text);
         }
     }
+}
+
+// The percentage counts current-data replies only: none before the first one, none while no controller is
+// identified (the loop's own figure is not passed on), and none of a controller that went away, whose reading is
+// over. The loader's exchanges are its own and go to its window as they are.
+TEST(Link_Health, NoPercentageWithoutAnIdentifiedControllersCurrentData)
+{
+    Health_Bench b;
+    int stopped = 0;
+    b.Health.Set_Data_Stopped([&stopped] { ++stopped; });
+    const auto loop_says_100 = [&] {
+        b.Health.Show_Link_Quality(100, Quality_Colour_Item(100));
+        return std::pair(b.View.Quality.back(), b.View.Quality_Item);
+    };
+    b.Health.Show_Port_Status(QStringLiteral("/dev/ttyUSB0"), Colour_Port_Open);
+    EXPECT_EQ(loop_says_100(), std::pair(0, Colour_Disconnected));
+    b.Identify();
+    EXPECT_EQ(b.Health.Percent(), 0);
+    EXPECT_EQ(loop_says_100(), std::pair(0, Quality_Colour_Item(0)));
+    b.Poll(Link_Fault::None);
+    EXPECT_EQ(b.Health.Percent(), 100);
+    EXPECT_EQ(loop_says_100(), std::pair(100, Quality_Colour_Item(100)));
+    stopped = 0;
+    b.Health.Show_Disconnected_State();
+    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(loop_says_100(), std::pair(0, Colour_Disconnected));
+    EXPECT_EQ(Link_Status_Line(b.Health.Status(), {}).Percent.Text, QStringLiteral("0%"));
+    b.Health.Loader_Owns_Link(true);
+    EXPECT_EQ(loop_says_100(), std::pair(100, Quality_Colour_Item(100)));
+    EXPECT_EQ(Link_Status_Line(b.Health.Status(), {}).Percent.Text, QString());
 }
 
 // The loader gives the link back and nobody answers: the port warning comes then, not while the loader worked; the

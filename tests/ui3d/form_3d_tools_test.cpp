@@ -16,6 +16,7 @@ struct Services_Spy : Tools_3D_Services {
     QStringList Log;
     bool Busy() override { return Is_Busy; }
     bool Link_Connected() override { return Connected; }
+    bool Command_Refused() override { return false; }
     void Set_Pending_Request(Request_Code request, Request_Cause) override { Pending = int(request); }
     void Open_CFG_Window(bool tools_mode) override { Log << (tools_mode ? "tools" : "config"); }
     void Open_CFG_Page(int page) override { Log << QStringLiteral("page %1").arg(page); }

@@ -3,7 +3,9 @@
 #include "config/key_file.h"
 #include "config/settings.h"
 #include "controller_emulator/controller_emulator.h"
+#include "controller_emulator/controller_state.h"
 #include "emulator_frames.h"
+#include "link/link_codec.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_hud.h"
@@ -11,8 +13,10 @@
 #include "platform/forms/vector_shapes.h"
 #include "platform/forms/vector_window.h"
 #include "program/program_link.h"
+#include "screenshots.h"
 #include "sorvik_adjustment_e2e.h"
 #include "started_sorvik.h"
+#include "status_line_table.h"
 #include "test_support.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/sorvik_config_services.h"
@@ -31,6 +35,7 @@
 #include "ui3d/injector_adjust_3d.h"
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -264,6 +269,47 @@ TEST_F(Sorvik_Adjustment_E2E, StopAndAStoppingEngineEndTheRun)
         Program.reset();
         Controller.reset();
     }
+}
+
+// The main window's error line holds the controller's errors in the adjustment mode too: errors the controller
+// raises during a run show there within a few replies, and no status message (those belong on the Control window's
+// status line) ever takes their place.
+TEST_F(Sorvik_Adjustment_E2E, TheErrorLineShowsTheControllersErrorsDuringARunAndNoStatusMessage)
+{
+    Connect_Idle_Engine();
+    Press_Run();
+    Sorvik_Adjust_Run& run = *Program->Injectors->Adjust_Run;
+    ASSERT_TRUE(run.Running());
+    const Vector_Label& line = *Program->Form_CLB_3D->HudLabel_3D_Errors;
+    QStringList lines, ring;
+    const auto sample = [&] {
+        lines << line.Text();
+        for (const QString& text : Status_Line_Messages(Context))
+            if (!ring.contains(text))
+                ring << text;
+    };
+    const QMetaObject::Connection sampling
+        = QObject::connect(Controller.get(), &Controller_Emulator::Frame_Received, Program->Form_CLB_3D, sample);
+    const auto stop_sampling = qScopeGuard([&] { QObject::disconnect(sampling); });
+    // The first replies of the run hold no error.
+    const int polls = Controller->Count_Received('#');
+    ASSERT_TRUE(test_support::Wait_Until([&] { return Controller->Count_Received('#') >= polls + 3; }, 10000));
+    EXPECT_TRUE(line.Text().startsWith(Context.Lang_Text(QStringLiteral("Memo_ERR_OK")))) << line.Text().toStdString();
+    ASSERT_TRUE(emulator::Raise_Controller_Error(Controller->State(), QStringLiteral("vaporizer-pressure"), nullptr));
+    ASSERT_TRUE(emulator::Raise_Controller_Error(Controller->State(), QStringLiteral("leakage"), nullptr));
+    const QString pressure = Context.Lang_Text(QStringLiteral("Memo_ERR_PressVap_Current_1"));
+    const QString leakage = Context.Lang_Text(QStringLiteral("Memo_ERR_Press_Leakage_Gas"));
+    const bool link_errors = Context.Link_Owner->Codec().Has(Capability::Gas_Injector_Link);
+    EXPECT_TRUE(test_support::Wait_Until(
+        [&] { return line.Text().contains(pressure) && (!link_errors || line.Text().contains(leakage)); }, 10000))
+        << line.Text().toStdString();
+    EXPECT_TRUE(run.Running());
+    test_support::Keep_Screen("controller errors during a run");
+    sample();
+    ring.removeAll(QString());
+    for (const QString& shown : lines)
+        for (const QString& text : ring)
+            EXPECT_FALSE(shown.contains(text)) << "\"" << text.toStdString() << "\" on the error line";
 }
 
 // The panel's run of an own two-group order: Start clears the influence values and forces the first group to gas,

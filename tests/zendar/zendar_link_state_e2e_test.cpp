@@ -1,11 +1,16 @@
 // Zendar's status while an identified controller sends no usable current data (the link-state table).
 #include "controller_emulator/controller_emulator.h"
+#include "link/link_quality.h"
 #include "link_state_table.h"
+#include "platform/forms/colour_qt.h"
 #include "program/forms/message_window.h"
+#include "program/language_services.h"
 #include "program/program_link.h"
 #include "started_zendar.h"
+#include "status_line_table.h"
 #include "test_support.h"
 #include "zendar/forms/form_zendar.h"
+#include "zendar/forms/zendar_gauges_panel.h"
 #include "zendar/forms/zendar_status_bar.h"
 #include "zendar/forms/zendar_widgets.h"
 #include <gtest/gtest.h>
@@ -85,4 +90,43 @@ TEST_F(Zendar_Link_State_E2E, AConnectionClosesThePortMessage)
         Controller->Add_Fault({ emulator::Fault::Bad_Sum, -1, -1 });
         ASSERT_TRUE(test_support::Wait_Until([&] { return !Context.Link.Link_Connected; }, 20000));
     }
+}
+
+// The first seconds of a link whose current data never come right: no percentage above 0 nor the green of a good
+// link, no "receiving data" once the link is gone, and no needle on a dial without a value.
+TEST_F(Zendar_Link_State_E2E, TheFirstSecondsShowNoPercentageAndNoNeedleBeforeCurrentData)
+{
+    Zendar_Gauges_Panel* gauges = nullptr;
+    const auto bar = [&] { return Program->Windows.Form_Zendar->Panel_Status_Bar; };
+    First_Seconds_Program zendar;
+    zendar.Start = [&](const emulator::Fault_Rule& fault) -> emulator::Controller_Emulator* {
+        Program.reset();
+        if (!Plug(Controller_State::Defaults(QStringLiteral("Dunmar"), 448, Protocol_Class::Chained))
+            || !Name_Port("Full_Screen    False {}\n"))
+            return nullptr;
+        Controller->Add_Fault(fault);
+        Start_Program();
+        gauges = Program->Windows.Form_Zendar->Panel_Display;
+        return test_support::Wait_Until([&] { return Context.Link.Port_Open; }, 10000) ? Controller.get() : nullptr;
+    };
+    zendar.Read = [&] {
+        First_Seconds_Reading r;
+        QLabel* percent = bar()->Panel_ConnectStatus_PerCent;
+        r.Connection = bar()->Panel_ConnectStatus->text();
+        r.Percent = percent->text();
+        r.Percent_Green = percent->palette().color(QPalette::Window)
+            == Colour_To_QColor(
+                Context.Language->Colors().Get_Color_Item(Quality_Colour_Item(100)), percent->palette());
+        r.Link_Gone = !Context.Link.Link_Connected;
+        r.Messages = Status_Line_Messages(Context);
+        if (!Context.Live.Valid)
+            for (Zendar_Dial* dial : { gauges->Image_RPM, gauges->Image_PressVap, gauges->Image_PressColl,
+                     gauges->Image_PressDiff, gauges->Image_TempVap, gauges->Image_TempGas, gauges->Image_Power })
+                if (dial->Has_Value())
+                    r.Without_Value << dial->objectName();
+        return r;
+    };
+    zendar.Stop = [&] { Program.reset(); };
+    zendar.Text = [&](const QString& key) { return Context.Lang_Text(key); };
+    Run_First_Seconds_Table(zendar);
 }

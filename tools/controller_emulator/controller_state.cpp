@@ -2,6 +2,7 @@
 
 #include "controller_emulator/car_file.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -404,6 +405,30 @@ void Controller_State::Leave_Loader()
             && std::isdigit(uchar(version[2])) && std::isdigit(uchar(version[3])))
             Firmware_Version = (version[0] - '0') * 100 + (version[2] - '0') * 10 + (version[3] - '0');
     }
+}
+
+bool Raise_Controller_Error(Controller_State& s, const QString& name, QString* error)
+{
+    // The current data's error flags: the first byte's bit 0 and 4, the second byte's bits 0 to 4.
+    static constexpr struct {
+        const char* Name;
+        int Byte;
+        uint8_t Bit;
+    } errors[] = { { "vaporizer-temperature", 1, 0x01 }, { "gas-temperature", 1, 0x10 },
+        { "vaporizer-pressure", 2, 0x01 }, { "injector-link", 2, 0x02 }, { "leakage", 2, 0x04 },
+        { "short-circuit", 2, 0x08 }, { "manifold-pressure", 2, 0x10 } };
+    QStringList names;
+    for (const auto& e : errors) {
+        if (name == QLatin1String(e.Name)) {
+            (e.Byte == 1 ? s.Live.Error_Byte_1 : s.Live.Error_Byte_2) |= e.Bit;
+            return true;
+        }
+        names << QString::fromLatin1(e.Name);
+    }
+    if (error)
+        *error
+            = QStringLiteral("Controller error \"%1\" is not one of %2.").arg(name, names.join(QStringLiteral(", ")));
+    return false;
 }
 
 } // namespace emulator

@@ -233,6 +233,10 @@ bool Pressure_Scaled(const Controller_State& s);
 int Pressure_Code(int bar_x100, int pressure_1_bar_mv, bool scaled);
 // Bit 15 of the idle point's petrol word: scripted firmware from 2.53 (and the KR range, 4.07-4.09, 4.30 ...).
 bool Marks_Idle_Point(const Controller_State& s);
+// A controller error by name, raised in the error bytes of the current data (until the program clears the errors):
+// vaporizer-temperature, gas-temperature, vaporizer-pressure, manifold-pressure, injector-link, leakage or
+// short-circuit. False (with the names in `error`) for another name.
+bool Raise_Controller_Error(Controller_State& s, const QString& name, QString* error);
 int Rpm_Period(int rpm);
 
 } // namespace emulator

@@ -116,16 +116,21 @@ int main(int argc, char** argv)
         QStringLiteral("Manifold-pressure bins of each MAP table, 1 to 32 (default 32): the MAP block length the "
                        "identification announces and the length of a MAP reply."),
         QStringLiteral("count"), QStringLiteral("32"));
+    const QCommandLineOption error_option(QStringLiteral("controller-error"),
+        QStringLiteral("Raise a controller error in the current data (repeatable), until the program clears the "
+                       "errors: vaporizer-temperature, gas-temperature, vaporizer-pressure, manifold-pressure, "
+                       "injector-link, leakage or short-circuit."),
+        QStringLiteral("error"));
     const QCommandLineOption delay_option(QStringLiteral("reply-delay"),
         QStringLiteral("Milliseconds before every reply."), QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption line_option(QStringLiteral("line-time"),
         QStringLiteral("Delay each reply by its time on a 9600-baud line; replies follow one another on the "
                        "line, and a frame received while a reply is on its way cuts that reply."));
     const QCommandLineOption log_option(QStringLiteral("log"), QStringLiteral("Print every frame received and sent."));
-    parser.addOptions(
-        { model_option, firmware_option, class_option, check_option, car_option, engine_option, jitter_option,
-            saved_option, saved_hold_option, password_option, password_info_option, loader_option, letter_option,
-            hex_option, table_option, fault_option, map_bins_option, delay_option, line_option, log_option });
+    parser.addOptions({ model_option, firmware_option, class_option, check_option, car_option, engine_option,
+        jitter_option, saved_option, saved_hold_option, password_option, password_info_option, loader_option,
+        letter_option, hex_option, table_option, fault_option, map_bins_option, error_option, delay_option, line_option,
+        log_option });
     parser.process(app);
 
     const int version = Parse_Version(parser.value(firmware_option));
@@ -180,7 +185,7 @@ int main(int argc, char** argv)
     if (parser.isSet(hex_option)) {
         for (const QCommandLineOption* playing : { &car_option, &engine_option, &jitter_option, &saved_option,
                  &saved_hold_option, &password_option, &password_info_option, &loader_option, &table_option,
-                 &fault_option, &map_bins_option, &delay_option, &line_option, &log_option })
+                 &fault_option, &map_bins_option, &error_option, &delay_option, &line_option, &log_option })
             if (parser.isSet(*playing)) {
                 std::fprintf(stderr, "--write-hex writes a file and ends; --%s plays a controller.\n",
                     qPrintable(playing->names().constFirst()));
@@ -219,6 +224,13 @@ int main(int argc, char** argv)
         if (!emulator::Load_Car_File(parser.value(car_option), state, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
+        }
+    }
+    for (const QString& name : parser.values(error_option)) {
+        QString error;
+        if (!emulator::Raise_Controller_Error(state, name, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 2;
         }
     }
     if (parser.isSet(password_option) || parser.isSet(password_info_option)) {

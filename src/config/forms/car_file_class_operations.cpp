@@ -38,6 +38,7 @@ Car_File_Operations::Outcome Car_File_Class_Operations::Outcome_Of(const Car_Fil
     outcome.Message_Key = result.Message_Key;
     outcome.Detail = result.Detail;
     outcome.Notice = result.Notice.isEmpty() ? QString() : result.Path + QStringLiteral(": ") + result.Notice;
+    outcome.Path = result.Path;
     return outcome;
 }
 

@@ -17,6 +17,8 @@ public:
         QString Detail;
         // What a load that succeeded tells the fitter.
         QString Notice;
+        // The file read or written.
+        QString Path;
     };
     struct State {
         bool Shown = false;

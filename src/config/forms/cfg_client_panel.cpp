@@ -170,7 +170,11 @@ void CFG_Client_Panel::CFG_Save_File()
 {
     if (!Car_Files)
         return;
-    Load_Or_Save_Outcome(Car_Files->Save_File());
+    const Car_File_Operations::Outcome outcome = Car_Files->Save_File();
+    Load_Or_Save_Outcome(outcome);
+    // The car-file label keeps its state ("exists"); the status line says that the file was written, and where.
+    if (outcome.Ok)
+        Services->Car_File_Saved(outcome.Path);
     Set_Label_Date_Save();
     CFG_Show_Car_File_State();
 }

@@ -53,6 +53,10 @@ public:
     virtual QString Save_File_Dialog(const QString& folder, const QString& file_name) = 0;
     virtual QString Open_File_Dialog(const QString& folder, const QString& proposal) = 0;
 
+    // ---- results
+    // The car file at `path` was written: the status line says so.
+    virtual void Car_File_Saved(const QString& path) = 0;
+
     // ---- the Default button and the RPM-dependence grid
     // The calibration part travels with the configuration (setting Save_Load_Data).
     virtual bool Save_Load_Data() const = 0;
@@ -142,9 +146,12 @@ public:
     QString Open_File_Dialog(const QString&, const QString&) override { return {}; }
     bool Save_Load_Data() const override { return false; }
     bool RPM_Grid_In_Use() const override { return false; }
+    void Car_File_Saved(const QString& path) override { Saved_Files.push_back(path); }
 
     // The requests the page asked for, in order, with their causes.
     std::vector<std::pair<Request_Code, Request_Cause>> Asked_Requests;
+    // The car files the page said were written, in order.
+    std::vector<QString> Saved_Files;
 
 protected:
     Program_Variant Program;

@@ -403,6 +403,11 @@ void Configuration_Page_Services_2D::Add_Status_Message(int colour_item, const Q
         Window.Context.Status_Ring->Add_Status_Message(colour_item, Text(key));
 }
 
+void Configuration_Page_Services_2D::Car_File_Saved(const QString& path)
+{
+    Window.Context.Tell_Car_File_Saved(path);
+}
+
 void Configuration_Page_Services_2D::Remove_Status_Message(const QString& key)
 {
     if (Window.Context.Status_Ring)

@@ -52,6 +52,7 @@ public:
     std::vector<int> Influence_Button_Pressed(
         Configuration_Class& cfg, Influence_Button button, int options_entry, int value) override;
     void Add_Status_Message(int colour_item, const QString& key) override;
+    void Car_File_Saved(const QString& path) override;
     void Remove_Status_Message(const QString& key) override;
     void Set_Special_Command_Bit(int bit) override;
     void RPM_Grid_Show(bool on) override;

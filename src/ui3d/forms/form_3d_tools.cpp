@@ -149,11 +149,11 @@ TForm_3D_Tools::TForm_3D_Tools(QWidget* parent)
 
     // P and G switch the controller to petrol or automatic; the link sends it after the next reply.
     connect(pult_p, &Vector_Item::Clicked, this, [this] {
-        if (Services && Services->Link_Connected())
+        if (Services && Services->Link_Connected() && !Services->Command_Refused())
             Services->Set_Pending_Request(Request_Code::Petrol, Request_Cause::Control);
     });
     connect(pult_g, &Vector_Item::Clicked, this, [this] {
-        if (Services && Services->Link_Connected())
+        if (Services && Services->Link_Connected() && !Services->Command_Refused())
             Services->Set_Pending_Request(Request_Code::Automatic, Request_Cause::Control);
     });
 
@@ -285,8 +285,11 @@ void TForm_3D_Tools::Tools_3D_Show_Link_Status(const Tools_3D_Link_Status& s)
     }
     Search->setVisible(!s.Connected);
     Lamp_->setVisible(s.Connected);
-    // Without a percentage of its own the next valid reply sets the quality again.
-    if (s.Percent.isEmpty())
+    // Without a percentage of its own the next valid reply sets the quality again (the loader's exchanges while it
+    // owns the link).
+    if (s.Loader_Owns)
+        Show_Link_Quality(QString(), s.Open_Colour);
+    else if (s.Percent.isEmpty())
         Show_Link_Quality(QStringLiteral("0%"), s.Close_Colour);
     else
         Show_Link_Quality(s.Percent, s.Percent_Colour);

@@ -21,6 +21,8 @@ public:
     // A multi-step transfer runs: editing windows and car files wait.
     virtual bool Busy() = 0;
     virtual bool Link_Connected() = 0;
+    // True (the fitter told why) when the connected controller takes no command from here, as P and G give.
+    virtual bool Command_Refused() = 0;
     // The cause is the fitter's action behind the request (Read for a reading); the link's gate drops a write without
     // one.
     virtual void Set_Pending_Request(Request_Code request, Request_Cause cause) = 0;
@@ -57,6 +59,8 @@ struct Tools_3D_Link_Status {
     // while not (not connected, or the loader's label); invalid: the open and the closed colour.
     QColor Device_Colour;
     QColor Not_Connected_Colour;
+    // The loader owns the link: the percentage follows its exchanges, as its window shows them.
+    bool Loader_Owns = false;
     // The percentage while the status line has one of its own (no current data); empty: "0%" until the next reply.
     QString Percent;
     QColor Percent_Colour;

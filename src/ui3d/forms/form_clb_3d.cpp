@@ -271,16 +271,15 @@ void TForm_CLB_3D::Close_Main_Window()
     close();
 }
 
+// The status messages go to the Control window's status line: the error line here holds the controller's errors.
 void TForm_CLB_3D::Show_Status(const Status_Colour& colour, const QString& text)
 {
-    HudLabel_3D_Errors->Set_Text(text);
     if (Services_)
         Services_->Status_Text(text, colour.Item);
 }
 
 void TForm_CLB_3D::Hide_Status()
 {
-    HudLabel_3D_Errors->Set_Text(QString());
     if (Services_)
         Services_->Status_Text(QString(), 0);
 }

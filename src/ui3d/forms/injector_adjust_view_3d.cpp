@@ -6,6 +6,7 @@
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/injector_rows_3d.h"
 #include "ui3d/text_helpers_3d.h"
+#include <QCursor>
 
 namespace
 {
@@ -99,8 +100,10 @@ void Injector_Adjust_View_3D::Build()
             b->Set_Font(Bold_Font(10));
             b->setCursor(Qt::PointingHandCursor);
             b->Repeat = step != 0;
-            connect(b, &Vector_Item::Clicked, this,
-                [this, cylinder, step] { Editor_->ADJ_3D_Step_Factor(cylinder, step); });
+            connect(b, &Vector_Item::Clicked, this, [this, cylinder, step] {
+                if (!Refused())
+                    Editor_->ADJ_3D_Step_Factor(cylinder, step);
+            });
             return b;
         };
         Factor_Row f;
@@ -136,20 +139,30 @@ void Injector_Adjust_View_3D::Build()
     if (Rows.Equalise_Button())
         Rows.Equalise_Button()->setVisible(false);
     connect(Run, &Vector_Item::Clicked, this, [this] {
-        if (S.Run)
+        if (Run->Is_Pressed() && Refused())
+            Set_Run_Pressed(false);
+        else if (S.Run)
             S.Run(Run->Is_Pressed());
     });
     Clear = header(Gas, Rows.Gas_View_Button(), "HudButton_ADJ_Clear", S.Lang_Text(QStringLiteral("Clear")),
         Inject_3D_Column_2, wide);
     if (Rows.All_Button())
         Rows.All_Button()->setVisible(false);
-    connect(Clear, &Vector_Item::Clicked, this, [this] { Editor_->ADJ_3D_Clear_Factors(); });
+    connect(Clear, &Vector_Item::Clicked, this, [this] {
+        if (!Refused())
+            Editor_->ADJ_3D_Clear_Factors();
+    });
     if (auto* caption = Child_Named<Vector_Label>(Gas, QStringLiteral("HudLabel_Gas_Header")))
         caption->Set_Text(S.Lang_Text(QStringLiteral("Factor")));
     Clear_Times();
     ADJ_3D_Show_Factors();
     if (S.Font_Update)
         S.Font_Update(2);
+}
+
+bool Injector_Adjust_View_3D::Refused() const
+{
+    return S.Refused && S.Refused();
 }
 
 void Injector_Adjust_View_3D::Free()

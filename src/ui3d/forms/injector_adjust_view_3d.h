@@ -26,6 +26,9 @@ struct Injector_Adjust_3D_Services {
     std::function<void(int id)> Font_Update;
     // The run button ("Start"/"Stop"); empty: the run is not offered.
     std::function<void(bool start)> Run;
+    // True (the fitter told why) when the controller takes no command: the run, "Clear" and the factor buttons
+    // change nothing.
+    std::function<bool()> Refused;
 };
 
 // The adjustment mode of the Control window's injector rows: each gas row shows its cylinder's factor with "-",
@@ -67,6 +70,7 @@ public:
     QTimer_Event_Timer& Timer_3D_Tools_ADJ_Transmit() { return Transmit_Timer; }
 
 private:
+    bool Refused() const;
     void Build();
     void Free();
 

@@ -5,6 +5,7 @@
 #include "platform/forms/vector_shapes.h"
 #include "ui3d/action_queue_3d.h"
 #include "ui3d/text_helpers_3d.h"
+#include <QCursor>
 #include <algorithm>
 
 namespace
@@ -307,6 +308,12 @@ void Injector_Panels_3D::Inject_3D_Apply_Buttons()
 {
     if (Rows.empty())
         return;
+    // A press on a controller that takes no command forces nothing, and no button is left pressed as if it did.
+    if (!Services.Not_Served().isEmpty()) {
+        Release_Refused_Press();
+        Services.Tell_Not_Served();
+        return;
+    }
     Take_Buttons();
     const bool connected = Services.Connected();
     const Inject_3D_Apply_Result r = ::Inject_3D_Apply_Buttons(Buttons, connected, Gas_View);
@@ -350,15 +357,36 @@ void Injector_Panels_3D::Inject_3D_Set_All(bool down)
     Services.Forced_Injectors(Buttons.Down);
 }
 
+void Injector_Panels_3D::Release_Refused_Press()
+{
+    for (Row& row : Rows) {
+        row.Cylinder->Set_Pressed(false);
+        row.Frame->setVisible(false);
+    }
+    All->Set_Pressed(false);
+    All_Frame_->setVisible(false);
+    Take_Buttons();
+    Services.Forced_Injectors(Buttons.Down);
+    Inject_3D_Remove_Big_Button();
+}
+
 void Injector_Panels_3D::Inject_3D_Enable_Buttons(bool on)
 {
     Buttons_On = on;
-    const bool usable = on && !Injectors_Owned();
+    const QString not_served = Services.Not_Served();
+    const bool usable = on && !Injectors_Owned() && not_served.isEmpty();
+    for (Vector_Item* button :
+        { static_cast<Vector_Item*>(All), static_cast<Vector_Item*>(Big), static_cast<Vector_Item*>(Equalise) })
+        if (button)
+            button->setToolTip(not_served);
     if (All)
         All->setEnabled(usable);
     if (Big)
         Big->setEnabled(usable);
+    if (Equalise && !not_served.isEmpty())
+        Show_Equalise(false);
     for (Row& row : Rows) {
+        row.Cylinder->setToolTip(not_served);
         row.Cylinder->setEnabled(usable && !Mono);
         // A button that cannot force is not left pressed.
         if (Mono && row.Cylinder->Is_Pressed())
@@ -426,6 +454,7 @@ void Injector_Panels_3D::Inject_3D_Show_Big_Button()
     Big->Set_Font(Bold_Font(20, true));
     Big->setCursor(Qt::PointingHandCursor);
     Big->setEnabled(All && All->isEnabled());
+    Big->setToolTip(Services.Not_Served());
     connect(Big, &Vector_Item::Clicked, this, [this] {
         if (!All)
             return;
@@ -452,6 +481,10 @@ void Injector_Panels_3D::Toggle_Injector(int n)
 {
     if (Rows.empty() || Injectors_Owned())
         return;
+    if (!Services.Not_Served().isEmpty()) {
+        Services.Tell_Not_Served();
+        return;
+    }
     if (n == 0) {
         All->Set_Pressed(!All->Is_Pressed());
         Buttons.Single_Selected = false;
@@ -472,6 +505,8 @@ void Injector_Panels_3D::Show_Equalise(bool on)
 {
     if (!Equalise)
         return;
+    // Equalising moves the map and sends it: a controller that takes no command is not offered it.
+    on = on && Services.Not_Served().isEmpty();
     Equalise->setEnabled(on);
     Equalise_Frame_->setVisible(on);
 }

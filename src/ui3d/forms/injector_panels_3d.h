@@ -30,6 +30,11 @@ public:
     // The buttons as the force request reads them.
     virtual void Forced_Injectors(const std::array<bool, Live_Cylinders>& down) = 0;
     virtual void Equalise() = 0;
+    // Why the controller takes no command from these buttons ("" while it does): they are disabled with it as their
+    // hint, and a key or press that comes anyway is refused.
+    virtual QString Not_Served() const = 0;
+    // A press the controller would not take: the fitter is told why.
+    virtual void Tell_Not_Served() = 0;
 
     // The rows' items were built (the fonts follow them).
     virtual void Font_Update(int /*id*/) { }
@@ -113,6 +118,8 @@ public:
 private:
     void Build_Headers();
     void Take_Buttons();
+    // Every button up again and nothing forced (a press the controller would not take).
+    void Release_Refused_Press();
     void Reset_Bars(bool petrol);
     void Place_Bar(Vector_Rectangle* bar, double left, double width, double row_top) const;
 

@@ -87,6 +87,10 @@ public:
             ACB.Run_->Stop();
             return true;
         }
+        // The run would force injectors and replace the map with what a controller that takes no command never
+        // measured: the program's map stays.
+        if (Program.Command_Refused_By_Class_35())
+            return false;
         // Only the counts with an order can run: another count would force cylinders the car does not have.
         if (ACB_3D_Order_Key(Context.Configuration ? Context.Configuration->Inject_Num : 0).isEmpty())
             return false;

@@ -32,6 +32,7 @@ void Sorvik_Injectors_3D::Create_Adjustment(Vector_Panel& petrol, Vector_Panel& 
     s.Lang_Text = [&context](const QString& key) { return context.Lang_Text(key); };
     s.Font_Update = [&look](int id) { look.Font_3D_Queue_Update(id); };
     s.Run = [this](bool start) { Adjust_Run->ADJ_3D_Run_Toggle(start); };
+    s.Refused = [this] { return Program.Command_Refused_By_Class_35(); };
     Adjust = std::make_unique<Injector_Adjust_View_3D>(*Rows, petrol, gas, context.Calibration.Factors, s);
     Adjust_Run = std::make_unique<Sorvik_Adjust_Run>(Program, *Adjust);
 

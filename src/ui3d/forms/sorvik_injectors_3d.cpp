@@ -70,6 +70,8 @@ public:
         Program.Tools_3D->Set_Pending_Request(request, cause);
     }
     void Equalise() override { Injectors.Apply_Equalise(); }
+    QString Not_Served() const override { return Program.Commands_Not_Served(); }
+    void Tell_Not_Served() override { Program.Command_Refused_By_Class_35(); }
     void Open_Indicator(int kind) override { Program.Scope->Open_Indicator(kind); }
     void Forced_Injectors(const std::array<bool, Live_Cylinders>& down) override
     {
@@ -165,7 +167,6 @@ void Sorvik_Injectors_3D::Live()
         Reset_Averages();
     Injecting = injecting;
     Check_Averages_Ready();
-    Program.CLB_3D_Show_Errors();
     // The level lamps follow every reply in gas mode.
     if (context.Live.Work_State == Work_State_Gas)
         Show_Mode_Lamps();
@@ -322,6 +323,11 @@ void Sorvik_Injectors_3D::Reset_Averages()
 void Sorvik_Injectors_3D::Apply_Equalise()
 {
     Program_Context& context = Program.Context;
+    // The map stays the program's as it is when the controller would not take the moved points.
+    if (Program.Command_Refused_By_Class_35()) {
+        Show_Equalise(false);
+        return;
+    }
     const int n = Rows->Rows_Built();
     const int d = Row_Averages.Difference(n);
     Calibration_Map_Class& map = context.Calibration.Map;

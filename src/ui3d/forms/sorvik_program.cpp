@@ -510,6 +510,9 @@ void Sorvik_Program::Refresh_Live()
     CLB_3D_Update_Live_Views();
     if (Injectors)
         Injectors->Live();
+    // The error line follows every reply, in the adjustment mode too: an error during a run must show.
+    if (Main_Window_Ready_3D && Context.Link_Owner)
+        CLB_3D_Show_Errors();
     if (Form_3D_MapRPM && Main_Window_Ready_3D)
         Form_3D_MapRPM->Show_MapRPM_3D_Working_Point(Context.Live);
     // The Indication window is refreshed last, after the diagram's drawing.

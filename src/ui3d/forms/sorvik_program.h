@@ -196,6 +196,12 @@ public:
     // A class-0x35 controller's map: Sorvik neither sends nor asks for it; the fitter is told so (true).
     // True (the fitter told why, in the text of `why_key`) when the connected controller takes no map from here.
     bool Map_Refused_By_Class_35(const QString& why_key);
+    // Sorvik reads a class-0x35 controller's identification and live data only: a command to it (an injector
+    // forced, petrol or gas, an adjustment or calibration run, factors) is never sent. The reason a control that
+    // gives one cannot act, for its hint ("" while the connected controller takes commands or none is connected).
+    QString Commands_Not_Served() const;
+    // True (the fitter told why) when the connected controller takes no command from here: nothing is changed.
+    bool Command_Refused_By_Class_35();
     // After every current-data reply: the Control window's injector views and zone bar, the traces, the diagram's
     // live marks.
     void CLB_3D_Update_Live_Views();

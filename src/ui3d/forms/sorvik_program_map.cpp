@@ -86,6 +86,22 @@ bool Sorvik_Program::Map_Refused_By_Class_35(const QString& why_key)
     return true;
 }
 
+QString Sorvik_Program::Commands_Not_Served() const
+{
+    if (!Context.Link.Link_Connected || Context.Link.Protocol_Class() != 0x35)
+        return {};
+    return Context.Lang_Text(QStringLiteral("Command_3D_Not_Served"));
+}
+
+bool Sorvik_Program::Command_Refused_By_Class_35()
+{
+    const QString why = Commands_Not_Served();
+    if (why.isEmpty())
+        return false;
+    Show_Message(13, why, 0);
+    return true;
+}
+
 void Sorvik_Program::Map_3D_Received()
 {
     if (Form_3D_MapRPM)

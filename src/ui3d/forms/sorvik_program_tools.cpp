@@ -114,6 +114,7 @@ void Sorvik_Program::Tools_3D_Show_Link_Status()
         s.Warning_Colour = Colour_Of_Item(fields.Port.Colour_Item);
     }
     if (status.Now == S::Loader) {
+        s.Loader_Owns = true;
         s.Not_Connected_Text = fields.Connection.Text;
         s.Not_Connected_Colour = Colour_Of_Item(fields.Connection.Colour_Item);
     }

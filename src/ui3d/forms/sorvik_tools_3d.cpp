@@ -77,6 +77,11 @@ bool Sorvik_Tools_3D::Link_Connected()
     return Program.Context.Link.Link_Connected;
 }
 
+bool Sorvik_Tools_3D::Command_Refused()
+{
+    return Program.Command_Refused_By_Class_35();
+}
+
 Firmware_Loader* Sorvik_Tools_3D::Loader() const
 {
     if (!Program.Form_LDR || !Program.Context.Link_Owner || !Program.Context.Link_Owner->Firmware())

@@ -19,6 +19,7 @@ public:
     // Tools_3D_Services
     bool Busy() override;
     bool Link_Connected() override;
+    bool Command_Refused() override;
     void Set_Pending_Request(Request_Code request, Request_Cause cause) override;
     void Open_CFG_Window(bool tools_mode) override;
     void Open_CFG_Page(int page) override;

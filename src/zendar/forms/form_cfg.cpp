@@ -314,6 +314,11 @@ void Zendar_CFG_Services::Add_Status_Message(int colour_item, const QString& key
         Context.Status_Ring->Add_Status_Message(colour_item, Text(key));
 }
 
+void Zendar_CFG_Services::Car_File_Saved(const QString& path)
+{
+    Context.Tell_Car_File_Saved(path);
+}
+
 void Zendar_CFG_Services::Remove_Status_Message(const QString& key)
 {
     if (Context.Status_Ring)

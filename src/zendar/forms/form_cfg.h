@@ -96,6 +96,7 @@ public:
     int Work_State() const override;
     int Level_Mode() const override;
     void Add_Status_Message(int colour_item, const QString& key) override;
+    void Car_File_Saved(const QString& path) override;
     void Remove_Status_Message(const QString& key) override;
     void Refresh_Level_Mode() override;
     std::optional<Influence_Limit> Limit_Basic_Influence(Configuration_Class& cfg, Basic_Influence factor) override;

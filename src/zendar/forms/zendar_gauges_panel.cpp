@@ -113,13 +113,20 @@ void Zendar_Gauges_Panel::Show_Live_Data(const Live_State& live)
 {
     const auto text
         = [&live](double value, int decimals) { return live.Valid ? Fixed_Text(value, decimals) : QString(); };
-    Image_RPM->Set_Value(live.Engine_Speed);
+    // No needle without a value: a dial at rest would read 0, or the top of its scale.
+    const auto needle = [&live](Zendar_Dial* dial, double value) {
+        if (live.Valid)
+            dial->Set_Value(value);
+        else
+            dial->Set_No_Value();
+    };
+    needle(Image_RPM, live.Engine_Speed);
     Label_RPM_Dig->setText(live.Valid ? QString::number(live.Engine_Speed) : QString());
     const std::pair<Zendar_Dial*, QLabel*> pressures[] = { { Image_PressVap, Label_PressVap_Dig },
         { Image_PressColl, Label_PressColl_Dig }, { Image_PressDiff, Label_PressDiff_Dig } };
     const int pressure_values[] = { live.Vaporizer_Pressure, live.Manifold_Pressure, live.Pressure_Difference };
     for (int i = 0; i < 3; ++i) {
-        pressures[i].first->Set_Value(pressure_values[i]);
+        needle(pressures[i].first, pressure_values[i]);
         pressures[i].second->setText(text(pressure_values[i] / 100.0, 2));
     }
     // Without the temperature table (or a reading) the temperatures are no values: blank figures, dials without a
@@ -136,7 +143,7 @@ void Zendar_Gauges_Panel::Show_Live_Data(const Live_State& live)
             temperatures[i].second->clear();
         }
     }
-    Image_Power->Set_Value(live.Power_Input);
+    needle(Image_Power, live.Power_Input);
     Label_Power_Dig->setText(text(live.Power_Input / 100.0, 2));
     Label_lambda_Dig->setText(text(live.Lambda_Input / 100.0, 2));
 }

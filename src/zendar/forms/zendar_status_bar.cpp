@@ -164,6 +164,9 @@ void Zendar_Status_Bar::Show_Link_State()
         Show_Link_Quality(Status.Percent, fields.Percent.Colour_Item);
     else
         Stop_Link_Quality_Display();
+    // The loader's window shows the quality of its own exchanges: no figure here says otherwise.
+    if (Status.Now == S::Loader)
+        Panel_ConnectStatus_PerCent->setText(fields.Percent.Text);
     Panel_ProgramVersion->setText(texts.Version);
     Panel_ProgramDate->setText(texts.Date);
     Panel_WorkGasStatus->setText(texts.Work_Gas);

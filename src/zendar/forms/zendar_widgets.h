@@ -35,7 +35,8 @@ private:
     Dial_Scale Scale;
     int Design;
     double Shown = 0;
-    bool Valued = true;
+    // No needle until a value comes.
+    bool Valued = false;
     QColor Needle = Qt::blue;
     QImage Face;
     // The needle's hub, drawn for that centre and colour.
