@@ -526,6 +526,30 @@ bool Car_File_Class::Car_Number_Changed(QString& text)
     return false;
 }
 
+bool Car_File_Class::Client_Data_Unsaved() const
+{
+    Key_File file;
+    bool read = false;
+    if (Car_File_Chosen()) {
+        const QString path = Current_File_Path();
+        read = QFileInfo(path).isFile() && !File_Too_Large(path) && file.Key_File_Load(path);
+    }
+    if (Car_Number_Flag && Car_Name_Changed && !read)
+        return true;
+    for (const QString& key : Car_File_Client_Keys()) {
+        const Member_Descriptor* d = Find_Member(key);
+        // The stamp and the save date are the program's, not typed.
+        if (!d || d->Kind != Member_Kind::Text || key == QLatin1String("Date_Save"))
+            continue;
+        // Read as a load reads them.
+        const QString in_file
+            = read && file.Key_File_Find(key.toLatin1()) ? Decode(file.Key_File_Value).trimmed() : QString();
+        if (Member_Text(Config, *d).trimmed() != in_file)
+            return true;
+    }
+    return false;
+}
+
 void Car_File_Class::Car_File_From_Controller(const QByteArray& name_bytes)
 {
     const QByteArray name = Controller_Car_Name_Bytes(name_bytes);

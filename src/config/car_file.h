@@ -237,6 +237,9 @@ public:
     // configuration: both stamps set and different, the car file exists and is not Temp.cfg.
     bool CFG_Identity_Differs(int controller_car_id) const;
 
+    // The car number or a car or owner text the fitter can type is in memory but not in the current car file: a
+    // number typed for a car without a file, or a text that differs from the file's (from empty without a file).
+    bool Client_Data_Unsaved() const;
     // Edit_Car_Num changed: cuts the text to 8 characters (true when it did),
     // sets the flags and names the current car file after the number.
     bool Car_Number_Changed(QString& text);

@@ -482,7 +482,11 @@ bool CFG_Page_Editor::Run_Extended_Special(const CFG_Editor_Row& row)
         auto speed = Up_Down(QStringLiteral("UpDown_CFG_ST_Speed"));
         auto mileage = Up_Down(QStringLiteral("UpDown_CFG_ST_Mileage"));
         auto hours = Up_Down(QStringLiteral("UpDown_CFG_ST_Set"));
-        if (speed->Position() > 0)
+        // At a stored speed of 0 (a file's or a controller's) the mileage is 0 and says nothing of the interval: a new
+        // speed keeps the hours, and the mileage follows them.
+        if (QLatin1String(row.Editor) == QLatin1String("UpDown_CFG_ST_Speed") && cfg.Service_Time_Speed <= 0)
+            mileage->Set_Position(int(std::min<long long>(32000, (long long)hours->Position() * speed->Position())));
+        else if (speed->Position() > 0)
             hours->Set_Position(mileage->Position() / speed->Position());
         cfg.Service_Time_Speed = speed->Position();
         cfg.Service_Time = hours->Position();

@@ -172,6 +172,7 @@ public:
         return cut;
     }
     void New_Client() override { Name = ".cfg"; }
+    bool Client_Data_Unsaved() const override { return Unsaved; }
     void Stamp_Save_Date_And_ID() override { ++Stamps; }
     void Configuration_Transmission_Started() override { }
 
@@ -184,6 +185,7 @@ public:
     int Saves = 0;
     int Stamps = 0;
     int Current_Set = 0;
+    bool Unsaved = false;
 };
 
 // The Configuration page of ViretoGAS on its own, at firmware 4.20 with the defaults, over the recorders above.

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -16,10 +19,16 @@ public:
     bool Show_Dialogs() const override { return Dialogs; }
     QString Save_File_Dialog(const QString&, const QString&) override { return Chosen; }
     QString Open_File_Dialog(const QString&, const QString&) override { return Chosen; }
-    // The fitter lets a save replace the file it names.
-    bool Ask_Yes_No(const QString&) override { return true; }
+    // The fitter lets a save replace the file it names (and answers other questions as Answer says).
+    bool Ask_Yes_No(const QString& question) override
+    {
+        Questions << question;
+        return Answer;
+    }
 
     bool Dialogs = false;
+    bool Answer = true;
+    QStringList Questions;
     QString Chosen;
     std::vector<int> Pending;
 };
@@ -108,4 +117,129 @@ TEST_F(Page_Car_File, WithSaveDirAFileChosenInEitherDialogOpensAtTheNextStart)
         EXPECT_EQ(QFile::decodeName(next.CFG_File_Path), Cars());
     }
     EXPECT_EQ(Config.PG_Temper, 41);
+}
+
+namespace
+{
+// The car and owner data of the page: the number and every text the fitter types.
+struct Client_Shown {
+    QStringList Fields;
+    bool operator==(const Client_Shown&) const = default;
+};
+void PrintTo(const Client_Shown& shown, std::ostream* os)
+{
+    *os << shown.Fields.join(QStringLiteral(" | ")).toStdString();
+}
+Client_Shown Client_Of(Configuration_Page& page, const Configuration_Class& config)
+{
+    Client_Shown shown;
+    for (const char* edit : { "Edit_Car_Num", "Edit_Car_Model", "Edit_Car_Engine", "Edit_Car_Jet",
+             "Edit_Date_Mounting_set", "Edit_User_Name", "Edit_User_Phone", "Edit_User_Address", "Edit_User_eMail" })
+        shown.Fields << page.Control_As<QLineEdit>(QLatin1String(edit))->text();
+    shown.Fields << config.Car_Model << config.Car_Engine << config.Car_Jet << config.Date_Mounting << config.User_Name
+                 << config.User_Phone << config.User_Address << config.User_eMail << config.Car_Comments;
+    return shown;
+}
+void Type_Into(Configuration_Page& page, const char* edit, const QString& text)
+{
+    auto* field = page.Control_As<QLineEdit>(QLatin1String(edit));
+    field->setText(text);
+    emit field->textEdited(text);
+}
+} // namespace
+
+namespace
+{
+// The Configuration page of a program over its car-file module in a temporary folder.
+struct Client_Page : Car_File_Fixture {
+    explicit Client_Page(Program_Variant variant)
+        : Car_File_Fixture(variant)
+        , Page(variant)
+    {
+        Page.Attach(Config, Services);
+        Page.Attach_Car_Files(&Operations);
+        Page.Editor().CFG_Show();
+    }
+    Link_Services Services;
+    Car_File_Class_Operations Operations { Car_File, Hooks };
+    Configuration_Page Page;
+};
+
+void New_Client_Cases(Program_Variant variant)
+{
+    SCOPED_TRACE(variant == Program_Variant::Zendar ? "Zendar" : "ViretoGAS");
+    Client_Page f(variant);
+    auto& Page = f.Page;
+    auto& Services = f.Services;
+    auto& Settings = f.Settings;
+    auto& Car_File = f.Car_File;
+    auto& Config = f.Config;
+    struct Case {
+        const char* Name;
+        std::function<void(Client_Page&)> Typing;
+        bool Asked;
+    };
+    const Case cases[] = {
+        { "the car file as loaded", [](Client_Page&) {}, false },
+        { "a model typed", [](Client_Page& f) { Type_Into(f.Page, "Edit_Car_Model", "Opel Astra"); }, true },
+        { "an owner emptied", [](Client_Page& f) { Type_Into(f.Page, "Edit_User_Phone", ""); }, true },
+        { "a comment typed",
+            [](Client_Page& f) { f.Page.Control_As<QPlainTextEdit>("Memo_Car_Comments")->setPlainText("checked\nok"); },
+            true },
+        { "a number for a car without a file", [](Client_Page& f) { Type_Into(f.Page, "Edit_Car_Num", "XY9"); }, true },
+        { "a number of another car and its texts typed",
+            [](Client_Page& f) {
+                Type_Into(f.Page, "Edit_Car_Num", "ZZ1");
+                Type_Into(f.Page, "Edit_Car_Model", "Fiat");
+            },
+            true },
+        { "typed, then saved",
+            [](Client_Page& f) {
+                Type_Into(f.Page, "Edit_Car_Model", "Opel Astra");
+                f.Page.Client().Button_CFG_SaveClick();
+                f.Services.Questions.clear();
+            },
+            false },
+    };
+    for (const Case& c : cases) {
+        for (const bool yes : { false, true }) {
+            SCOPED_TRACE(std::string(c.Name) + (yes ? ", Yes" : ", No"));
+            f.Write(f.Path("AB123.cfg"), "Car_Model  Opel {}\r\nUser_Name  Kowalski {}\r\nUser_Phone  555 {}\r\n");
+            Settings.CFG_File_Name = "AB123.cfg";
+            Car_File.CFG_Load_Path = f.Path("AB123.cfg");
+            ASSERT_TRUE(Car_File.CFG_Load_File().Ok());
+            Car_File.Car_Number_Flag = true;
+            Car_File.Car_Name_Changed = false;
+            Page.Client().CFG_Show_Client_Data();
+            c.Typing(f);
+            Services.Questions.clear();
+            Services.Answer = yes;
+            const Client_Shown before = Client_Of(Page, Config);
+            Page.Control_As<QPushButton>("Button_CFG_User_New")->click();
+            EXPECT_EQ(Services.Questions.size(), c.Asked ? 1 : 0);
+            if (c.Asked) {
+                ASSERT_FALSE(Services.Questions.isEmpty());
+                // The question names what would go.
+                EXPECT_TRUE(Services.Questions[0].contains(Page.Control_As<QLineEdit>("Edit_Car_Num")->text()))
+                    << Services.Questions[0].toStdString();
+            }
+            if (c.Asked && !yes) {
+                EXPECT_EQ(Client_Of(Page, Config), before);
+                EXPECT_EQ(Settings.CFG_File_Name, QFile::encodeName(before.Fields[0] + ".cfg"));
+                continue;
+            }
+            // Emptied, as New empties them.
+            EXPECT_EQ(Client_Of(Page, Config), Client_Shown { QStringList(18, QString()) });
+            EXPECT_EQ(Settings.CFG_File_Name, ".cfg");
+        }
+    }
+}
+} // namespace
+
+// New empties the car and owner data at once only when they are in the car file; typed data not saved is asked about
+// first: No keeps every field, Yes empties them as New does.
+TEST(Page_Car_File_New, NewAsksBeforeItEmptiesCarAndOwnerDataNotSaved)
+{
+    for (const Program_Variant variant : { Program_Variant::ViretoGAS, Program_Variant::Zendar })
+        New_Client_Cases(variant);
 }

@@ -1005,6 +1005,26 @@ TEST_F(Page_Fixture, BlowOffPressuresAndPeriod)
     EXPECT_EQ(Services.Sent, std::vector<int> { 170 });
 }
 
+// A stored speed of 0 (a file's or a controller's) gives a mileage of 0, which says nothing of the interval: a speed
+// step keeps the hours and the mileage follows them; from a real speed the hours follow the mileage again.
+TEST_F(Page_Fixture, ASpeedStepFromZeroKeepsTheServiceHours)
+{
+    Page.CFG_Select_Option(16);
+    Cfg.Service_Time = 100;
+    Cfg.Service_Time_Speed = 0;
+    Page.Editor().CFG_Show();
+    Step("UpDown_CFG_ST_Speed", true);
+    const int speed = U("UpDown_CFG_ST_Speed")->Position();
+    ASSERT_GE(speed, 5);
+    EXPECT_EQ(Cfg.Service_Time_Speed, speed);
+    EXPECT_EQ(Cfg.Service_Time, 100);
+    EXPECT_EQ(Text("Edit_CFG_ST_Set"), "100");
+    EXPECT_EQ(U("UpDown_CFG_ST_Mileage")->Position(), 100 * speed);
+    EXPECT_EQ(Text("Edit_CFG_ST_Mileage"), QString::number(100 * speed));
+    Step("UpDown_CFG_ST_Speed", true);
+    EXPECT_EQ(Cfg.Service_Time, 100 * speed / (speed + 1));
+}
+
 TEST_F(Page_Fixture, ServiceTimer)
 {
     Page.CFG_Select_Option(16);

@@ -14,9 +14,12 @@
 #include "ui3d/config_window/config_enabling.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/quiet_config_3d_services.h"
+#include <QFocusEvent>
+#include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLocale>
 #include <QTextDocument>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -179,6 +182,89 @@ TEST_F(Config_Actions_Window, ATypedCarNumberKeepsEightCharactersAndSetsTheFlag)
     // Texts mark nothing: no transfer is armed for them.
     EXPECT_TRUE(Window.Model().Changed_List.empty());
     EXPECT_FALSE(Window.Timers().Transmit_Running());
+}
+
+// Retyping the car number clears nothing on the way: an empty box is a number being typed again until the box is
+// left. A number left empty (Enter, the focus to another item of the window, another page, the window closed) clears
+// the car and owner texts as the car page does without a number; the save date stays. A switch to another window
+// leaves the typing where it was.
+TEST_F(Config_Actions_Window, ARetypedCarNumberKeepsTheCarAndOwnerTexts)
+{
+    using Text = QString Configuration_Class::*;
+    const Text texts[] = { &Configuration_Class::Car_Model, &Configuration_Class::Car_Engine,
+        &Configuration_Class::Car_Jet, &Configuration_Class::Date_Mounting, &Configuration_Class::User_Name,
+        &Configuration_Class::User_Phone, &Configuration_Class::User_Address, &Configuration_Class::User_eMail,
+        &Configuration_Class::Car_Comments };
+    const auto fill = [&] {
+        Cfg().Car_Name = QStringLiteral("AB123");
+        Cfg().Date_Save = QStringLiteral("2026.01.02");
+        int n = 0;
+        for (Text text : texts)
+            Cfg().*text = QStringLiteral("text %1").arg(++n);
+        Open_Page(14);
+    };
+    const auto held = [&] {
+        QStringList held;
+        for (Text text : texts)
+            held << Cfg().*text;
+        return held;
+    };
+    const auto editor = [&] {
+        auto* box = Control<Vector_Text_Box>(Element_Car_Num, Object_Kind::Text_Box);
+        for (QGraphicsItem* child : box->childItems())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(child))
+                return text;
+        return static_cast<QGraphicsTextItem*>(nullptr);
+    };
+    const auto focus_out = [&](Qt::FocusReason reason) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        ASSERT_NE(editor(), nullptr);
+        editor()->scene()->sendEvent(editor(), &out);
+    };
+
+    fill();
+    const QStringList before = held();
+    // Backspaced to nothing and typed again, a refresh (a reply's) after each key.
+    for (const char* typed : { "AB12", "AB1", "AB", "A", "", "X", "", "A", "AB", "AB1", "AB12", "AB123" }) {
+        Type(Element_Car_Num, QLatin1String(typed));
+        Window.Refresh_3D_CFG_Page();
+        EXPECT_EQ(held(), before) << typed;
+    }
+    EXPECT_EQ(Cfg().Car_Name, QStringLiteral("AB123"));
+    EXPECT_EQ(Control<Vector_Text_Box>(Element_Car_Model, Object_Kind::Text_Box)->Text(), QStringLiteral("text 1"));
+    test_support::Keep_Rendering(Window, QStringLiteral("config_car_number_retyped.png"));
+    // Emptied while the fitter looks at another window: still being typed.
+    Type(Element_Car_Num, QString());
+    focus_out(Qt::ActiveWindowFocusReason);
+    focus_out(Qt::PopupFocusReason);
+    Window.Refresh_3D_CFG_Page();
+    EXPECT_EQ(held(), before);
+
+    struct Road {
+        const char* Name;
+        std::function<void()> Leave;
+    };
+    const Road roads[] = {
+        { "Enter", [&] { Type(Element_Car_Num, QStringLiteral("\n")); } },
+        { "Tab", [&] { focus_out(Qt::TabFocusReason); } },
+        { "a press on another element", [&] { focus_out(Qt::MouseFocusReason); } },
+        { "another page", [&] { Open_Page(15); } },
+        { "the window closed", [&] { Window.close(); } },
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.Name);
+        fill();
+        Type(Element_Car_Num, QString());
+        EXPECT_EQ(held(), before);
+        road.Leave();
+        EXPECT_EQ(held(), QStringList(9, QString()));
+        EXPECT_EQ(Cfg().Date_Save, QStringLiteral("2026.01.02"));
+    }
+    // A number left as typed keeps them.
+    fill();
+    Type(Element_Car_Num, QStringLiteral("CD9"));
+    focus_out(Qt::TabFocusReason);
+    EXPECT_EQ(held(), before);
 }
 
 // The memo's lines reach the car file's one line as 29 and 26, and come back as lines.

@@ -250,6 +250,41 @@ TEST(Config_Stepping, ServiceTimeMileageAndSpeedStayConsistent)
     EXPECT_EQ(editor.Cfg.Service_Time, 40);
 }
 
+// No step of the service trio loses the hours or divides by 0. A speed of 0 (a file's or a controller's) gives a
+// mileage of 0, which says nothing of the interval: a speed step keeps the hours and the mileage follows them.
+TEST(Config_Stepping, NoStepOfTheServiceTrioLosesTheHours)
+{
+    struct Case {
+        const char* Name;
+        int Speed, Hours;
+        uint8_t Id;
+        int Direction;
+        int Speed_After, Hours_After;
+    };
+    const Case cases[] = {
+        { "speed up from 0", 0, 100, 149, +1, 5, 100 },
+        { "speed down from 0", 0, 100, 149, -1, 5, 100 },
+        { "mileage up at speed 0", 0, 100, 148, +1, 0, 100 },
+        { "mileage down at speed 0", 0, 100, 148, -1, 0, 100 },
+        { "hours up at speed 0", 0, 100, 139, +1, 0, 101 },
+        { "hours down at speed 0", 0, 100, 139, -1, 0, 99 },
+        // The worked example: 2600 km at 25 km/h, the speed stepped to 26: 100 h.
+        { "speed up from 25 at 2600 km", 25, 104, 149, +1, 26, 100 },
+        { "speed down to 25 at 2600 km", 26, 100, 149, -1, 25, 104 },
+        { "mileage up at 25", 25, 104, 148, +1, 25, 108 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Editor editor;
+        editor.Cfg.Service_Time_Speed = c.Speed;
+        editor.Cfg.Service_Time = c.Hours;
+        EXPECT_TRUE(editor.Step(c.Id, c.Direction).Known);
+        EXPECT_EQ(editor.Cfg.Service_Time_Speed, c.Speed_After);
+        EXPECT_EQ(editor.Cfg.Service_Time, c.Hours_After);
+        EXPECT_TRUE(editor.Changed.empty());
+    }
+}
+
 TEST(Config_Stepping, MovingLimitsOfInfluencesAndBlowOffPeriod)
 {
     Editor editor;

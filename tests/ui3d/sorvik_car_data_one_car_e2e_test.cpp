@@ -20,8 +20,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QScreen>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -326,6 +329,48 @@ TEST(Sorvik_Car_Data_E2E, NoAfterAConnectedLoadWritesNoCarNameUntilAStepIsAnswer
             frames += f.size() > 2 && f[1] == block;
         EXPECT_EQ(frames, 1) << "block '" << block << "'";
     }
+}
+
+// Backspacing over the car number to type it again loses nothing: the car and owner data stay on the pages, and
+// Save writes them into the car file as they were.
+TEST(Sorvik_Car_Data_E2E, ARetypedCarNumberKeepsTheCarAndOwnerDataThatSaveWrites)
+{
+    Sorvik_Car_Data program;
+    program.Start_Offline();
+    ASSERT_EQ(program.Shown(), Car_Of(QStringLiteral("AB123")));
+    TForm_3D_CFG& window = *program.Program->Form_3D_CFG;
+    window.Open_3D_CFG_Window(true, false, 1);
+    window.Select_Menu_Item(14);
+    ASSERT_TRUE(
+        test_support::Wait_Until([&] { return window.isVisible() && window.Model().Current_Page_Id == 14; }, 4000));
+    auto* box = dynamic_cast<Vector_Text_Box*>(window.Item_Of(
+        Pool_Of(Object_Kind::Text_Box), window.Model().Table.Find_Object(Element_Car_Num, Object_Kind::Text_Box)));
+    ASSERT_NE(box, nullptr);
+    QGraphicsTextItem* editor = nullptr;
+    for (QGraphicsItem* child : box->childItems())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(child))
+            editor = text;
+    ASSERT_NE(editor, nullptr);
+    // Each key as the editor takes it: five Backspaces, then the number again.
+    QTextCursor cursor(editor->document());
+    cursor.movePosition(QTextCursor::End);
+    for (int i = 0; i < 5; ++i)
+        cursor.deletePreviousChar();
+    ASSERT_TRUE(box->Text().isEmpty());
+    for (const QChar c : QStringLiteral("AB123"))
+        cursor.insertText(QString(c));
+    window.close();
+    EXPECT_EQ(program.Shown(), Car_Of(QStringLiteral("AB123")));
+
+    const QString path = program.Base.filePath(QStringLiteral("Config/AB123.cfg"));
+    program.Dialogs.Save_Path = path;
+    {
+        Question_Answerer yes(QMessageBox::Yes);
+        program.Program->Tools_3D->Save_Car_File_As();
+    }
+    const QByteArray saved = test_support::Read_File(path);
+    EXPECT_TRUE(saved.contains("Car_Model") && saved.contains("Alpha")) << saved.data();
+    EXPECT_TRUE(saved.contains("User_Name") && saved.contains("Ann")) << saved.data();
 }
 
 } // namespace sorvik_car_data_one_car

@@ -31,6 +31,7 @@ public:
     State Car_File_State() const override;
     bool Car_Number_Changed(QString& text) override { return Car_File.Car_Number_Changed(text); }
     void New_Client() override;
+    bool Client_Data_Unsaved() const override { return Car_File.Client_Data_Unsaved(); }
     void Stamp_Save_Date_And_ID() override { Car_File.CFG_Stamp_Save_Date_And_ID(); }
     void Configuration_Transmission_Started() override { Car_File.Configuration_Transmission_Started(); }
 

@@ -47,6 +47,8 @@ public:
     virtual bool Car_Number_Changed(QString& text) = 0;
     // A new client: client texts and the current car file cleared.
     virtual void New_Client() = 0;
+    // The car number or a car or owner text in memory is not in the current car file (a new client would lose it).
+    virtual bool Client_Data_Unsaved() const = 0;
     virtual void Stamp_Save_Date_And_ID() = 0;
     // The whole configuration is being written: once the write ends the controller holds the fitter's changes.
     virtual void Configuration_Transmission_Started() = 0;

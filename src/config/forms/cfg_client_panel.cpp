@@ -112,11 +112,38 @@ void CFG_Client_Panel::Connect()
             Config->Car_Comments.clear();
     });
     connect(Control_As<QPushButton>(QStringLiteral("Button_CFG_User_New")), &QPushButton::clicked, this, [this] {
+        if (!New_Client_Allowed())
+            return;
         if (Car_Files)
             Car_Files->New_Client();
         CFG_Show_Client_Data();
         Control(QStringLiteral("Edit_Car_Num"))->setFocus();
     });
+}
+
+bool CFG_Client_Panel::New_Client_Allowed()
+{
+    if (!Car_Files || !Config || !Services || !Car_Files->Client_Data_Unsaved())
+        return true;
+    // What New would take away, as the fields name it.
+    QStringList lost;
+    const auto name = [this, &lost](const char* label, const QString& value) {
+        if (!value.trimmed().isEmpty())
+            lost << Services->Text(QLatin1String(label)) + QStringLiteral(": ") + value;
+    };
+    name("Label_Car_Num", Car_Files->Car_Number());
+    name("Label_Car_Model", Config->Car_Model);
+    name("Label_Car_Engine", Config->Car_Engine);
+    name("Label_Car_Jet", Config->Car_Jet);
+    name("Label_Date_Mounting", Config->Date_Mounting);
+    name("Label_User_Name", Config->User_Name);
+    name("Label_User_Phone", Config->User_Phone);
+    name("Label_User_Address", Config->User_Address);
+    name("Label_User_eMail", Config->User_eMail);
+    name("GroupBox_IN_Comments",
+        Comments_From_Stored(Config->Car_Comments).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    return Services->Ask_Yes_No(QStringLiteral("These car and owner data are not saved in a car file:\n")
+        + lost.join(QLatin1Char('\n')) + QStringLiteral("\n\nEmpty them for a new client?"));
 }
 
 bool CFG_Client_Panel::CFG_Ask_Save_File()

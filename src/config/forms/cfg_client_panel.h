@@ -54,6 +54,8 @@ public:
     void CFG_Save_File();
 
 private:
+    // New empties the car and owner data: asked first when any of them is not in the car file. False on No.
+    bool New_Client_Allowed();
     // The car and owner fields from the configuration while a car number names a car, else empty and greyed.
     void Show_Car_Texts(bool car_named);
     void Client_Field_Changed(QWidget* field);

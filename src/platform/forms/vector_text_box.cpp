@@ -1,4 +1,5 @@
 #include "platform/forms/vector_text_box.h"
+#include <QFocusEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QPainter>
@@ -150,6 +151,11 @@ void Vector_Text_Box::mousePressEvent(QGraphicsSceneMouseEvent* event)
 
 bool Vector_Text_Box::sceneEventFilter(QGraphicsItem* watched, QEvent* event)
 {
+    if (watched == Editor && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            emit Focus_Left();
+    }
     if (watched == Editor && event->type() == QEvent::GraphicsSceneMousePress) {
         const auto* press = static_cast<QGraphicsSceneMouseEvent*>(event);
         emit Mouse_Down(press->button(), mapFromItem(Editor, press->pos()));

@@ -35,6 +35,8 @@ signals:
     void Text_Changed(const QString& text);
     // Enter in a one-line box.
     void Entered();
+    // The focus went from the box to another item of its window (a switch to another window keeps it in the box).
+    void Focus_Left();
 
 protected:
     void Paint(QPainter& painter) override;

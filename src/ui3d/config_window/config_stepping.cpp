@@ -357,8 +357,11 @@ Config_Edit_Result Step_3D_CFG_Config_Value(Config_Edit_Context& context, uint8_
         const long long mileage = static_cast<long long>(c.Service_Time) * c.Service_Time_Speed;
         const int candidate = std::clamp(c.Service_Time_Speed + direction, 5, 250);
         if (candidate != c.Service_Time_Speed) {
+            // At a speed of 0 (from a file or a controller) the mileage is 0 and says nothing of the interval: the
+            // hours stay, and the mileage follows them at the new speed.
+            if (c.Service_Time_Speed > 0)
+                c.Service_Time = static_cast<int>(mileage / candidate);
             c.Service_Time_Speed = candidate;
-            c.Service_Time = static_cast<int>(mileage / candidate);
         }
         return { true, !context.Changed_List.empty() };
     }

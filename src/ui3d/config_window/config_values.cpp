@@ -399,13 +399,10 @@ std::optional<QString> Caption_Value(int id, Configuration_Class& c, const Value
         const QString key = Check_3D_CFG_Save_Target(c.Car_Name, in.CFG_File_Name, in.CFG_File_Path);
         if (!key.isEmpty())
             return caption + QStringLiteral(" (") + in.Text(key) + QLatin1Char(')');
-        // A number that cannot name a file has no save target, but it is still the car: its texts stay.
-        if (!c.Car_Name.isEmpty())
-            return caption;
-        // Without a car number nothing names the owner: the car and owner texts go (the save date stays).
-        for (QString* text : { &c.Car_Model, &c.Car_Engine, &c.Car_Jet, &c.Date_Mounting, &c.User_Name, &c.User_Phone,
-                 &c.User_Address, &c.User_eMail, &c.Car_Comments })
-            text->clear();
+        // A number that cannot name a file has no save target, but it is still the car: its texts stay. A number
+        // emptied to be typed again clears nothing before the box is left.
+        if (!in.Car_Number_Typing)
+            Clear_3D_Car_Texts_Without_Number(c);
         return caption;
     }
     case Element_Date_Save:
@@ -1043,4 +1040,13 @@ std::vector<std::pair<uint8_t, QString>> Live_Value_Texts(const Element_Table_3D
         }
     }
     return texts;
+}
+
+void Clear_3D_Car_Texts_Without_Number(Configuration_Class& c)
+{
+    if (!c.Car_Name.isEmpty())
+        return;
+    for (QString* text : { &c.Car_Model, &c.Car_Engine, &c.Car_Jet, &c.Date_Mounting, &c.User_Name, &c.User_Phone,
+             &c.User_Address, &c.User_eMail, &c.Car_Comments })
+        text->clear();
 }

@@ -35,6 +35,9 @@ struct Tools_Values {
 struct Value_Inputs {
     // The configuration shown; the car page clears its car and owner texts while the car number is empty.
     Configuration_Class* Cfg = nullptr;
+    // The car number box is being typed in and not left yet: an empty number there is one being retyped, and
+    // clears nothing until the box is left.
+    bool Car_Number_Typing = false;
     int Firmware_Version = 0;
     int Level_Mode = 0;
     int Accident_Current = 0;
@@ -64,6 +67,10 @@ struct Page_Values {
     // Elements 137 and 138, shown for yellow-wire mode 4 only.
     std::optional<bool> YW_Options_Shown;
 };
+
+// Without a car number nothing names the owner: the car and owner texts go (the save date stays). Nothing while the
+// configuration has a car number.
+void Clear_3D_Car_Texts_Without_Number(Configuration_Class& c);
 
 // The values of one element (its objects in list order) into `values`.
 void Show_3D_CFG_Element_Value(

@@ -387,6 +387,8 @@ void TForm_3D_CFG::Show_Menu_Selection()
 
 void TForm_3D_CFG::Free_Items()
 {
+    // The page goes: its car number box is left.
+    Leave_3D_Car_Number(false);
     for (auto& [key, item] : Items)
         delete item;
     Items.clear();

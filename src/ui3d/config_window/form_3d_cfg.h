@@ -195,6 +195,9 @@ public:
     // Client search typing on the car and owner pages: the search box takes input, the other frames go.
     void Set_3D_CFG_Search_Mode(bool on);
     bool Client_Search_Mode() const { return Search_Mode_; }
+    // The car number box was left (the focus went to another item, Enter, the page or window closed): a number left
+    // empty clears the car and owner texts now, not while it is being typed again.
+    void Leave_3D_Car_Number(bool refresh = true);
 
     const Config_Window_Model& Model() const { return Model_; }
     Config_Window_Model& Model() { return Model_; }
@@ -307,6 +310,8 @@ private:
     void Show_Client_Matches(const QString& text);
     QString Element_Text(uint8_t id, Object_Kind kind) const;
     bool Search_Mode_ = false;
+    // The car number was typed in its box, which the focus has not left since.
+    bool Car_Number_Typing_ = false;
     int Selection = 0;
     int Last_Level_Mode = -1;
     // The controller's not-saved flag of the previous current-data reply.

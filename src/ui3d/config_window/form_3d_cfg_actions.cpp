@@ -161,6 +161,10 @@ void TForm_3D_CFG::Bind_Actions()
                         return;
                     Set_3D_CFG_Text(text);
                 });
+                if (record.Element_Id == Element_Car_Num) {
+                    connect(box, &Vector_Text_Box::Entered, this, [this] { Leave_3D_Car_Number(); });
+                    connect(box, &Vector_Text_Box::Focus_Left, this, [this] { Leave_3D_Car_Number(); });
+                }
             }
             if (kind == Object_Kind::Text_Box || kind == Object_Kind::Caption_Label || kind == Object_Kind::Value_Label)
                 connect(

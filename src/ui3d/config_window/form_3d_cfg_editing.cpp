@@ -115,13 +115,25 @@ void TForm_3D_CFG::Set_3D_CFG_Text(const QString& text)
         });
         return;
     }
-    if (id == Element_Car_Num)
+    if (id == Element_Car_Num) {
+        Car_Number_Typing_ = true;
         Services().Car_Number_Typed(!text.isEmpty());
+    }
     if (!Model_.Changed_List.empty()) {
         Services().Stamp_Save_Date_And_ID();
         Restart_3D_CFG_Timer();
     }
     Refresh_3D_CFG_Page();
+}
+
+void TForm_3D_CFG::Leave_3D_Car_Number(bool refresh)
+{
+    if (!std::exchange(Car_Number_Typing_, false))
+        return;
+    if (Configuration_Class* cfg = Services().Value_Sources().Cfg)
+        Clear_3D_Car_Texts_Without_Number(*cfg);
+    if (refresh)
+        Refresh_3D_CFG_Page();
 }
 
 void TForm_3D_CFG::Set_3D_CFG_List_Index(int index)

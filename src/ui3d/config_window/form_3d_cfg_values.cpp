@@ -126,6 +126,7 @@ void TForm_3D_CFG::Refresh_3D_CFG_Page()
     Model_.Page_Building = true;
     Value_Inputs in = Services().Value_Sources();
     in.Limits = &Limits;
+    in.Car_Number_Typing = Car_Number_Typing_;
     const bool configuration = table.Mode == Window_Mode_3D::Configuration;
     if (configuration)
         Apply_3D_CFG_Availability(table);
