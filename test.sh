@@ -10,6 +10,10 @@ build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVIRETO_SANITIZE=ON -DVIRETO_BENCH=ON -DVIRETO_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(jobs)"
 export QT_QPA_PLATFORM=offscreen
+# The generated tests draw their new cases from one seed of the run, so a failed test reruns the same cases below:
+# a case that fails stays failed, and only a time limit run out on a loaded machine passes in the rerun.
+export VIRETO_TEST_SEED="${VIRETO_TEST_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}"
+echo "test.sh: the generated tests' seed is VIRETO_TEST_SEED=$VIRETO_TEST_SEED"
 if ctest --test-dir "$build" -j "$(jobs)" --output-on-failure "$@"; then
     echo "test.sh: 0 tests needed their rerun"
     exit 0

@@ -180,9 +180,11 @@ public:
     // The configuration whose values the writes carry.
     void Set_Written_Values(std::function<const Configuration_Class*()> values) { Written_Values = std::move(values); }
 
+    // What the link is doing: the port, the last frame sent and the next, and which of its timers run.
+    QString Idle_Link_State() const;
+
 private:
     bool Link_Moves_On() const;
-    QString Idle_Link_State() const;
     void Check_Liveness();
     void Send_Frame();
     bool Start_Quiet_Guard();

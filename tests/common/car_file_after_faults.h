@@ -167,11 +167,7 @@ inline std::vector<std::vector<emulator::Fault_Rule>> Schedules(
         schedules.push_back({ { Fault::Late_Reply, 1, 0x27, 650 } });
         schedules.push_back({ { Fault::Duplicate, 1, 0x27 } });
     }
-    // FAULT_SEED repeats a seed a failure named.
-    const QByteArray again = qgetenv("FAULT_SEED");
-    const unsigned fresh = again.isEmpty() ? std::random_device {}() : again.toUInt();
-    std::printf("car file after faults: new seed %u\n", fresh);
-    seeds.push_back(fresh);
+    seeds.push_back(test_support::Run_Seed("FAULT_SEED", "car file after faults"));
     for (const unsigned seed : seeds)
         schedules.push_back(Schedule(seed, reading_commands));
     return schedules;

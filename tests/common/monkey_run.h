@@ -5,6 +5,7 @@
 #include "platform/forms/key_gate.h"
 #include "program/program_context.h"
 #include "program/program_link.h"
+#include "test_support.h"
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -555,9 +556,7 @@ private:
 inline std::vector<uint32_t> Monkey_Seeds(std::initializer_list<uint32_t> fixed)
 {
     std::vector<uint32_t> seeds(fixed);
-    // MONKEY_SEED repeats a seed a failure named.
-    const QByteArray again = qgetenv("MONKEY_SEED");
-    seeds.push_back(again.isEmpty() ? std::random_device {}() : again.toUInt());
+    seeds.push_back(test_support::Run_Seed("MONKEY_SEED", "monkey"));
     return seeds;
 }
 

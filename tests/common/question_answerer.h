@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 // Answers every question box that opens while it lives with the given button, and keeps the texts it was asked,
 // so a test drives an action that asks first (a box runs its own event loop; the timer answers from inside it).
@@ -21,6 +22,8 @@ public:
             if (!button)
                 return;
             Asked << box->text();
+            if (On_Asked)
+                On_Asked();
             button->click();
         });
         Timer.start(10);
@@ -30,6 +33,8 @@ public:
 
     QMessageBox::StandardButton Answer;
     QStringList Asked;
+    // Runs as a question is seen, before it is answered: what the test must take at that moment.
+    std::function<void()> On_Asked;
 
 private:
     QTimer Timer;

@@ -3,8 +3,12 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
+#include <QTimer>
 #include <QtGlobal>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <random>
 
 // Helpers shared by the test programs.
 namespace test_support
@@ -41,16 +45,37 @@ inline int Test_Time(int ms)
     return int(ms * scale);
 }
 
-// Runs the event loop until the condition holds or the (scaled) time is up; no fixed sleeps.
+// Runs the event loop until the condition holds or the (scaled) time is up; no fixed sleeps. The loop sleeps until
+// an event comes; a short pulse wakes it for conditions no event announces (a file another process writes), so a
+// wait costs no core while it waits.
 inline bool Wait_Until(const std::function<bool()>& condition, int timeout_ms = 3000)
 {
     QDeadlineTimer deadline(Test_Time(timeout_ms));
+    if (condition())
+        return true;
+    QTimer pulse;
+    pulse.start(5);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// The seed of a generated test's new case: the one `variable` names (to repeat a failure), else the one of the
+// whole run in VIRETO_TEST_SEED (test.sh draws it once, so the rerun of a failed test tries the same cases), else a
+// fresh one. Printed either way, with how to repeat it.
+inline uint32_t Run_Seed(const char* variable, const char* what)
+{
+    bool ok = false;
+    uint32_t seed = qEnvironmentVariable(variable).toUInt(&ok);
+    if (!ok)
+        seed = qEnvironmentVariable("VIRETO_TEST_SEED").toUInt(&ok);
+    if (!ok)
+        seed = std::random_device {}();
+    std::printf("%s: seed %u (%s=%u repeats it)\n", what, seed, variable, seed);
+    return seed;
 }
 
 } // namespace test_support

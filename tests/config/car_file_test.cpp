@@ -1040,7 +1040,7 @@ TEST(Car_File, GivingUpTheChangesPutsTheConfigurationBackButKeepsTheCarTexts)
 // puts back, follow a model of the rule at every step (the seed is printed on failure).
 TEST(Car_File, HeldChangesFollowTheRuleOverRandomWalks)
 {
-    const unsigned seed = std::random_device {}();
+    const unsigned seed = test_support::Run_Seed("CAR_FILE_WALK_SEED", "car file walks");
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
     for (int walk = 0; walk < 20; ++walk) {

@@ -184,19 +184,16 @@ TEST_F(Inject_Detect_E2E, EachOpenerAsksBeforeTheConfigurationIsWrittenAndNoWrit
         const size_t from = controller.Records().size();
         size_t asked_at = 0;
         Question_Answerer answer(c.Answer);
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!asked_at && qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        answer.On_Asked = [&] {
+            if (!asked_at)
                 asked_at = controller.Records().size();
-        });
-        watch.start(2);
+        };
         bool released = false;
         if (c.Wizard)
             Open_Inject_Detect_From_Wizard(
                 Context, Program->Windows, &window, [](TForm_Inject_Detect::Injection) {}, [&] { released = true; });
         else
             button->click();
-        watch.stop();
         ASSERT_EQ(answer.Asked.size(), 1);
         EXPECT_TRUE(answer.Asked[0].contains(QStringLiteral("not yet sent"))) << answer.Asked[0].toStdString();
         ASSERT_GT(asked_at, 0u);

@@ -2,6 +2,7 @@
 // step of a reading gets exactly its own reply, and every write ends, written or given up. The whole link of each
 // program runs against the emulator's controller logic on a fake line and clock (faulty_line_bench.h).
 #include "faulty_line_bench.h"
+#include "test_support.h"
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
@@ -528,8 +529,9 @@ std::vector<uint32_t> Seeds()
         10946 };
     // A stress run asks for more new seeds (LINK_FAULT_STRESS=<count>).
     const int fresh = std::max(1, qEnvironmentVariableIntValue("LINK_FAULT_STRESS"));
+    seeds.push_back(test_support::Run_Seed("LINK_FAULT_SEED", "link fault schedules"));
     std::random_device device;
-    for (int n = 0; n < fresh; ++n)
+    for (int n = 1; n < fresh; ++n)
         seeds.push_back(device());
     return seeds;
 }

@@ -1,4 +1,5 @@
 #include "platform/forms/status_field.h"
+#include "test_support.h"
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -155,8 +156,7 @@ TEST(Status_Field, DrawsTheLinesItShows)
 // shows whole.
 TEST(Status_Field, EveryTextIsShownWholeInItsRoomOrReportedCut)
 {
-    const unsigned seed = QRandomGenerator::global()->generate();
-    std::printf("status field texts: seed %u\n", seed);
+    const unsigned seed = test_support::Run_Seed("STATUS_FIELD_SEED", "status field texts");
     QRandomGenerator random(seed);
     const QStringList pieces = { QStringLiteral("no"), QStringLiteral("controller"), QStringLiteral("on"),
         QStringLiteral("/dev/ttyUSB0:"), QStringLiteral("/tmp/test_e2e-AbC123/ttyUSB0"), QStringLiteral("Settings"),

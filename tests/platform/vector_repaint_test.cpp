@@ -320,7 +320,8 @@ QImage Repainted(Vector_Window& window, const QRegion& region)
 // own, wrapped, clipped to their box, scaled by the window) and repaints of parts of them.
 TEST(Vector_Label_Repaint, APartOfTheWindowRepaintedHasThePixelsOfTheWholeRepaint)
 {
-    const unsigned seed = std::random_device {}();
+    const unsigned seed = test_support::Run_Seed("VECTOR_REPAINT_SEED", "vector label repaints");
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
     auto number = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     const QString words[] = { QStringLiteral("12.5"), QStringLiteral("RPM"), QStringLiteral("Gas time, ms"),

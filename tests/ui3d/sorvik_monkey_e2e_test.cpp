@@ -75,8 +75,12 @@ struct Sorvik_Under_Monkey : Started_Sorvik {
             << Plug_Error.toStdString();
         ASSERT_TRUE(Name_Port());
         Start_Program();
+        // A start that stalls is told from a slow one by what the link was doing when the wait gave up.
         ASSERT_TRUE(test_support::Wait_Until(
-            [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
+            [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000))
+            << "current-data requests heard: " << Controller->Count_Received('#') << "; the link: "
+            << (Context.Link_Owner ? Context.Link_Owner->Loop().Idle_Link_State().toStdString()
+                                   : std::string("no link"));
     }
 };
 

@@ -54,7 +54,9 @@ struct Sorvik_Start : Started_Sorvik {
 
 TEST(Sorvik_Start_Stall_E2E, EveryStartKeepsPolling)
 {
-    std::mt19937 random(std::random_device {}());
+    const unsigned seed = test_support::Run_Seed("START_DELAY_SEED", "start reply delays");
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
     for (int n = 0; n < 6; ++n) {
         const int delay = std::uniform_int_distribution<int>(0, 40)(random);
         SCOPED_TRACE("start " + std::to_string(n) + ", reply delay " + std::to_string(delay));
@@ -149,8 +151,9 @@ std::vector<uint32_t> Start_Seeds()
     std::vector<uint32_t> seeds { 1, 2, 3, 4, 5, 6, 7, 8 };
     // A stress run asks for more new seeds (SORVIK_START_STRESS=<count>).
     const int fresh = std::max(1, qEnvironmentVariableIntValue("SORVIK_START_STRESS"));
+    seeds.push_back(test_support::Run_Seed("START_SEED", "start schedules"));
     std::random_device device;
-    for (int n = 0; n < fresh; ++n)
+    for (int n = 1; n < fresh; ++n)
         seeds.push_back(device());
     std::printf("seeds: ");
     for (uint32_t seed : seeds)

@@ -1,4 +1,5 @@
 #include "ui3d/tools_averaging.h"
+#include "test_support.h"
 #include <array>
 #include <gtest/gtest.h>
 #include <random>
@@ -138,7 +139,7 @@ TEST(Tools_3D_Averaging, RowAveragesFollowTheRepliesOfEachMode)
 // Whatever the map, the point and the difference, a hint offered is a move "=" makes, and the map stays rising.
 TEST(Tools_3D_Averaging, EveryOfferedEqualiseIsMade)
 {
-    const unsigned seed = std::random_device {}();
+    const unsigned seed = test_support::Run_Seed("EQUALISE_SEED", "equalise hints");
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
     int offered = 0;
