@@ -1,3 +1,4 @@
+#include "closed_message.h"
 #include "config/configuration.h"
 #include "config/forms/configuration_page.h"
 #include "controller_emulator/controller_emulator.h"
@@ -12,7 +13,7 @@
 
 namespace
 {
-class Write_Given_Up_E2E : public ::testing::Test, protected Started_ViretoGAS
+class Write_Given_Up_E2E : public ::testing::TestWithParam<Message_Close_Road>, protected Started_ViretoGAS
 {
 protected:
     void TearDown() override { Program.reset(); }
@@ -20,8 +21,9 @@ protected:
 } // namespace
 
 // A changed vaporizer temperature goes out at once and the controller never answers it: the message on screen,
-// through the program's whole view chain, names the value with what it was to be and tells the fitter what to do.
-TEST_F(Write_Given_Up_E2E, TheMessageNamesTheValueThatWasNotConfirmed)
+// through the program's whole view chain, names the value with what it was to be and tells the fitter what to do,
+// however the fitter ended the message before it.
+TEST_P(Write_Given_Up_E2E, TheMessageNamesTheValueThatWasNotConfirmed)
 {
     ASSERT_TRUE(
         Plug(emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 450, emulator::Protocol_Class::Scripted)))
@@ -30,6 +32,10 @@ TEST_F(Write_Given_Up_E2E, TheMessageNamesTheValueThatWasNotConfirmed)
     Start_Program();
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
+    TForm_MSG* message = Program->Windows.Form_MSG;
+    Close_A_Message(Context, *message, GetParam());
+    if (HasFatalFailure())
+        return;
     emulator::Fault_Rule lost;
     lost.Kind = emulator::Fault::No_Reply;
     lost.Command = '2';
@@ -41,8 +47,11 @@ TEST_F(Write_Given_Up_E2E, TheMessageNamesTheValueThatWasNotConfirmed)
     const QString value = QString::number(Context.Configuration->PG_Temper);
     const QString expected = QStringLiteral("vaporizer temperature ") + value
         + QStringLiteral(" °C: the controller did not confirm it. Press Receive to read what it holds.");
-    TForm_MSG* message = Program->Windows.Form_MSG;
     ASSERT_TRUE(test_support::Wait_Until(
-        [&] { return message->Is_Shown() && message->Text_Label()->text().contains(expected); }, 20000))
+        [&] { return message->isVisible() && message->Text_Label()->text().contains(expected); }, 20000))
         << message->Text_Label()->text().toStdString() << " / wanted " << expected.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Message_Before, Write_Given_Up_E2E,
+    ::testing::Values(Message_Close_Road::None, Message_Close_Road::Escape, Message_Close_Road::Close_Box),
+    [](const auto& info) { return Message_Close_Road_Name(info.param); });
