@@ -162,7 +162,23 @@ bool Firmware_Kind(int kind)
     return kind == 1 || kind == 2 || kind == 15 || kind == 16 || kind == 17;
 }
 constexpr int Temperature_Table_Kind = 12;
+// What a firmware message must not push out unseen: the table's message, another controller answering, and the
+// firmware this program cannot serve (which leaves the windows grey).
+bool Kept_Behind_Firmware(int kind)
+{
+    return kind == Temperature_Table_Kind || kind == 13 || kind == 2;
+}
 } // namespace
+
+void MSG_3D_Service::Wait(int kind, const QString& text)
+{
+    for (Waiting_Message& waiting : Waiting)
+        if (waiting.Kind == kind) {
+            waiting.Text = text;
+            return;
+        }
+    Waiting.push_back({ kind, text });
+}
 
 bool MSG_3D_Service::Show_MSG_3D(int kind, const QString& text)
 {
@@ -173,14 +189,14 @@ bool MSG_3D_Service::Show_MSG_3D(int kind, const QString& text)
         return false;
     const bool on_screen = Showing || Start_Pending;
     if (on_screen && kind == Temperature_Table_Kind && Firmware_Kind(Kind)) {
-        Waiting_Kind = kind;
-        Waiting_Text = text;
+        Wait(kind, text);
         return false;
     }
-    if (on_screen && Kind == Temperature_Table_Kind && Firmware_Kind(kind)) {
-        Waiting_Kind = Kind;
-        Waiting_Text = Text;
-    }
+    if (on_screen && kind != Kind && Kept_Behind_Firmware(Kind) && Firmware_Kind(kind))
+        Wait(Kind, Text);
+    // The message on screen no longer waits as well.
+    std::erase_if(
+        Waiting, [&](const Waiting_Message& waiting) { return waiting.Kind == kind && waiting.Text == text; });
     Kind = kind;
     Text = text;
     Start_Pending = true;
@@ -298,11 +314,12 @@ bool MSG_3D_Service::Closed()
         React.Request_Exit();
         return false;
     }
-    if (Waiting_Kind == 0)
+    if (Waiting.empty())
         return false;
-    // The message that waited behind the closed one comes now.
-    const int kind = std::exchange(Waiting_Kind, 0);
-    return Show_MSG_3D(kind, std::exchange(Waiting_Text, QString()));
+    // The message that waited longest behind the closed one comes now.
+    const Waiting_Message next = Waiting.front();
+    Waiting.erase(Waiting.begin());
+    return Show_MSG_3D(next.Kind, next.Text);
 }
 
 void MSG_3D_Service::Not_Show_Box_Changed(bool ticked)

@@ -81,7 +81,9 @@ public:
     // False when nothing changes: the same kind and text, or a kind 21 is on screen (it stays until closed). A new
     // message cancels a close still running for the one it replaces: it stays until answered or closed itself.
     // The missing temperature table (kind 12) never hides a firmware message: it waits until that one is closed
-    // (also when the firmware message comes second); false then too.
+    // (also when the firmware message comes second); false then too. A firmware message that comes over the
+    // table's, another controller's (kind 13) or the not-served firmware's (kind 2) takes the screen and the one
+    // it covers waits behind it: each is shown in turn, in the order they were covered.
     bool Show_MSG_3D(int kind, const QString& text);
     // The start timer's tick: the message is (re)built. False when the kind has no row: the message closes.
     bool Display();
@@ -112,11 +114,15 @@ public:
     QString Countdown_Prefix;
     QString Seconds_Unit;
 
-    // A message that waits behind the one on screen (kind 0: none).
-    int Waiting_Kind = 0;
-    QString Waiting_Text;
+    // The messages that wait behind the one on screen, oldest first; one of a kind.
+    struct Waiting_Message {
+        int Kind = 0;
+        QString Text;
+    };
+    std::vector<Waiting_Message> Waiting;
 
 private:
     void Reset();
+    void Wait(int kind, const QString& text);
     MSG_3D_Reactions& React;
 };

@@ -1,3 +1,4 @@
+#include "closed_message.h"
 #include "config/car_file.h"
 #include "config/config_members.h"
 #include "config/configuration.h"
@@ -15,7 +16,7 @@
 
 namespace
 {
-class Write_Given_Up_E2E : public ::testing::Test, protected Started_ViretoGAS
+class Write_Given_Up_E2E : public ::testing::TestWithParam<Message_Close_Road>, protected Started_ViretoGAS
 {
 protected:
     void TearDown() override { Program.reset(); }
@@ -24,9 +25,10 @@ protected:
 
 // A changed vaporizer temperature goes out at once and the controller never answers it: the message on screen,
 // through the program's whole view chain, names the value with what it was to be and says what the program does (it
-// reads back what the controller holds; no button to press). The read back asks before it replaces the value: the
-// value stays on screen until the fitter answers, and Transmit, once the controller answers again, writes it.
-TEST_F(Write_Given_Up_E2E, TheMessageNamesTheValueThatWasNotConfirmed)
+// reads back what the controller holds; no button to press), however the fitter ended the message before it. The
+// read back asks before it replaces the value: the value stays on screen until the fitter answers, and Transmit,
+// once the controller answers again, writes it.
+TEST_P(Write_Given_Up_E2E, TheMessageNamesTheValueThatWasNotConfirmed)
 {
     ASSERT_TRUE(
         Plug(emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 450, emulator::Protocol_Class::Scripted)))
@@ -35,6 +37,10 @@ TEST_F(Write_Given_Up_E2E, TheMessageNamesTheValueThatWasNotConfirmed)
     Start_Program();
     ASSERT_TRUE(test_support::Wait_Until(
         [&] { return Context.Link.Link_Connected && Controller->Count_Received('#') >= 3; }, 20000));
+    TForm_MSG* message = Program->Windows.Form_MSG;
+    Close_A_Message(Context, *message, GetParam());
+    if (HasFatalFailure())
+        return;
     const int code = Find_Member(QStringLiteral("PG_Temper"))->Code;
     const auto held_before = Controller->State().Params[code];
     emulator::Fault_Rule lost;
@@ -49,9 +55,8 @@ TEST_F(Write_Given_Up_E2E, TheMessageNamesTheValueThatWasNotConfirmed)
     const QString value = QString::number(stepped);
     const QString expected = QStringLiteral("vaporizer temperature ") + value
         + QStringLiteral(" °C: the controller did not confirm it. The program reads back what the controller holds.");
-    TForm_MSG* message = Program->Windows.Form_MSG;
     ASSERT_TRUE(test_support::Wait_Until(
-        [&] { return message->Is_Shown() && message->Text_Label()->text().contains(expected); }, 20000))
+        [&] { return message->isVisible() && message->Text_Label()->text().contains(expected); }, 20000))
         << message->Text_Label()->text().toStdString() << " / wanted " << expected.toStdString();
     EXPECT_FALSE(message->Text_Label()->text().contains(QStringLiteral("Receive")));
 
@@ -65,3 +70,7 @@ TEST_F(Write_Given_Up_E2E, TheMessageNamesTheValueThatWasNotConfirmed)
         << "the controller holds the value transmitted again";
     EXPECT_EQ(Context.Configuration->PG_Temper, stepped);
 }
+
+INSTANTIATE_TEST_SUITE_P(Message_Before, Write_Given_Up_E2E,
+    ::testing::Values(Message_Close_Road::None, Message_Close_Road::Escape, Message_Close_Road::Close_Box),
+    [](const auto& info) { return Message_Close_Road_Name(info.param); });

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace
@@ -167,6 +169,63 @@ TEST_F(Message_Window_Fixture, TheVersionErrorIsNotPushedAside)
     EXPECT_EQ(Exit_Set, 1);
 }
 
+// Esc and the title bar's close end a message as its OK does: the next message, in whichever program, is shown
+// with its own text, and the version error's exit is set once.
+TEST_F(Message_Window_Fixture, EveryRoadThatClosesAMessageLetsTheNextOneShow)
+{
+    enum class Road { Escape, Close_Box, Hidden };
+    const struct {
+        Road How;
+        const char* Name;
+    } roads[] = { { Road::Escape, "Esc" }, { Road::Close_Box, "title bar close" }, { Road::Hidden, "hidden" } };
+    for (const Program_Variant variant : { Program_Variant::ViretoGAS, Program_Variant::Zendar }) {
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(road.Name) + (variant == Program_Variant::Zendar ? " Zendar" : " ViretoGAS"));
+            Make(variant);
+            for (const uint8_t first : { uint8_t(4), uint8_t(9), uint8_t(6) }) {
+                SCOPED_TRACE(int(first));
+                Window->Show_MSG_Window(first, QStringLiteral("4.05"), 0x0000FF);
+                Run_Show();
+                ASSERT_TRUE(Window->isVisible());
+                switch (road.How) {
+                case Road::Escape:
+                    QTest::keyClick(Window.get(), Qt::Key_Escape);
+                    break;
+                case Road::Close_Box:
+                    // As the window manager's close asks it: through the platform window.
+                    ASSERT_NE(Window->windowHandle(), nullptr);
+                    Window->windowHandle()->close();
+                    break;
+                case Road::Hidden:
+                    Window->hide();
+                    break;
+                }
+                ASSERT_FALSE(Window->isVisible());
+                const QString failure = QStringLiteral("Disk is full: Config/Car.cfg was not written.");
+                Window->Show_MSG_Window(4, failure, 0x0000FF);
+                Run_Show();
+                EXPECT_TRUE(Window->isVisible());
+                EXPECT_EQ(Text(), failure);
+                ASSERT_NE(Window->Button(1), nullptr);
+                EXPECT_EQ(Window->Button(1)->text(), QStringLiteral("OK"));
+                Press(1);
+                EXPECT_FALSE(Window->isVisible());
+            }
+            EXPECT_EQ(Loader_Opened, 0);
+            // The version error closed by this road still ends the program at the next reply, once.
+            Window->Show_MSG_Window(variant == Program_Variant::Zendar ? 15 : 10, QString(), 0x0000FF);
+            Run_Show();
+            const int exit_before = Exit_Set;
+            if (road.How == Road::Escape)
+                QTest::keyClick(Window.get(), Qt::Key_Escape);
+            else
+                Window->close();
+            EXPECT_FALSE(Window->isVisible());
+            EXPECT_EQ(Exit_Set, exit_before + 1);
+        }
+    }
+}
+
 TEST_F(Message_Window_Fixture, UnknownTypesCloseAtOnce)
 {
     Window->Show_MSG_Window(12, QStringLiteral("x"), 0);
@@ -248,4 +307,33 @@ TEST_F(Message_Window_Fixture, AMessageWaitsBehindAnOpenQuestion)
     question.done(QMessageBox::No);
     ASSERT_TRUE(test_support::Wait_Until([&] { return Window->isVisible(); }, 4000));
     EXPECT_EQ(Text(), QStringLiteral("Error_ID"));
+}
+
+// A question that opens over a message on screen takes the front alone: the message steps back with its text kept
+// and comes again, with a working OK, once the question is answered.
+TEST_F(Message_Window_Fixture, AMessageOnScreenStepsBehindAQuestionThatOpens)
+{
+    for (const Program_Variant variant : { Program_Variant::ViretoGAS, Program_Variant::Zendar }) {
+        SCOPED_TRACE(int(variant));
+        Make(variant);
+        const QString text = QStringLiteral("Another controller answers than before.");
+        Window->Show_MSG_Window(4, text, 0x0000FF);
+        Run_Show();
+        ASSERT_TRUE(Window->isVisible());
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Save the changes?"),
+            QMessageBox::Save | QMessageBox::Discard);
+        question.setWindowModality(Qt::ApplicationModal);
+        question.open();
+        ASSERT_TRUE(test_support::Wait_Until([&] { return !Window->isVisible(); }, 4000));
+        EXPECT_TRUE(question.isVisible());
+        // Still held back while the question stays open.
+        Window->Timer_MSG_runTimer();
+        EXPECT_FALSE(Window->isVisible());
+        question.done(QMessageBox::Save);
+        ASSERT_TRUE(test_support::Wait_Until([&] { return Window->isVisible(); }, 4000));
+        EXPECT_EQ(Text(), text);
+        Press(1);
+        EXPECT_FALSE(Window->isVisible());
+        EXPECT_EQ(Window->MSG_Type(), 0);
+    }
 }

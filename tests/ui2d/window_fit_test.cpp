@@ -11,6 +11,7 @@
 #include "window_fit.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -93,3 +94,84 @@ TEST(Page_Fit, TheSettingsAndConfigurationPagesKeepTheirControlsInsideAtBothScre
         }
     }
 }
+
+namespace
+{
+// The main window with the most cylinders the controllers have, read from a controller or from a car file.
+struct Cylinder_Case {
+    int Cylinders;
+    bool Connected; // else offline, from the car file the settings name
+};
+
+class Cylinder_Window_Fit : public ::testing::TestWithParam<Cylinder_Case>, protected Started_ViretoGAS
+{
+protected:
+    void TearDown() override { Program.reset(); }
+};
+} // namespace
+
+// On a 1366 x 768 screen below its title bar the main window holds every page, the connection, percentage and port
+// fields of its bar included, whatever the cylinder count: no page asks for more room than the screen has.
+TEST_P(Cylinder_Window_Fit, TheMainWindowFitsTheSmallScreenWithEveryCylinderCount)
+{
+    const Cylinder_Case c = GetParam();
+    QByteArray settings = "Show_New_Car  True {}\r\nSave_by_Closed  False {}\r\nFull_Screen  False {}\r\n";
+    if (c.Connected) {
+        emulator::Controller_State state
+            = emulator::Controller_State::Defaults(QStringLiteral("Dunmar"), 450, emulator::Protocol_Class::Chained);
+        state.Params['F'][1] = uint8_t(c.Cylinders);
+        ASSERT_TRUE(Plug(state)) << Plug_Error.toStdString();
+        ASSERT_TRUE(Name_Port(settings));
+    } else {
+        QDir(Base.path()).mkpath(QStringLiteral("Cars"));
+        QByteArray car = test_support::Read_File(QStringLiteral(VIRETO_FIXTURES_DIR "/car_file_golden.cfg"));
+        car.replace(
+            "Inject_Num                   8", "Inject_Num                   " + QByteArray::number(c.Cylinders));
+        ASSERT_TRUE(Write(QStringLiteral("Cars/AB8.cfg"), car));
+        ASSERT_TRUE(Write(QStringLiteral("ViretoGAS.ini"),
+            settings + "CFG_File_Path  " + QFile::encodeName(Base.filePath(QStringLiteral("Cars")))
+                + " {}\r\nCFG_File_Name  AB8.cfg {}\r\n"));
+    }
+    Start_Program();
+    ASSERT_TRUE(Program);
+    TForm_ViretoGAS& window = *Program->Windows.Form_ViretoGAS;
+    ASSERT_TRUE(test_support::Wait_Until(
+        [&] { return window.Cylinders() == c.Cylinders && (!c.Connected || Context.Link.Link_Connected); }, 20000))
+        << window.Cylinders();
+    window.showNormal();
+    const QSize room(1366 - 2 * 4, 768 - 30 - 2 * 4); // the frame's borders and title bar
+    window.resize(room);
+    for (int page = 0; page < window.PageControl_ViretoGAS->count(); ++page) {
+        window.PageControl_ViretoGAS->setCurrentIndex(page);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        SCOPED_TRACE(window.PageControl_ViretoGAS->currentWidget()->objectName().toStdString());
+        const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+        // The controls that ask for the most width, named when the window asks for too much.
+        QStringList widest;
+        if (least.width() > room.width())
+            for (QWidget* control : window.findChildren<QWidget*>())
+                if (!control->objectName().isEmpty() && control->minimumSizeHint().width() > room.width() / 2)
+                    widest << QStringLiteral("%1 %2 \"%3\"")
+                                  .arg(control->objectName())
+                                  .arg(control->minimumSizeHint().width())
+                                  .arg(qobject_cast<QLabel*>(control) ? qobject_cast<QLabel*>(control)->text()
+                                                                      : QString());
+        EXPECT_LE(least.width(), room.width()) << widest.join(QStringLiteral(", ")).toStdString();
+        EXPECT_LE(least.height(), room.height());
+        EXPECT_EQ(window.size(), room);
+    }
+    // The bar's right end, with the connection fields, lies inside the window.
+    for (QWidget* field :
+        { static_cast<QWidget*>(window.Panel_ConnectStatus), static_cast<QWidget*>(window.Panel_ConnectStatus_PerCent),
+            static_cast<QWidget*>(window.Panel_PortStatus) })
+        EXPECT_LE(field->mapTo(&window, QPoint(field->width(), 0)).x(), window.width())
+            << field->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Most_Cylinders, Cylinder_Window_Fit,
+    ::testing::Values(
+        Cylinder_Case { 6, true }, Cylinder_Case { 8, true }, Cylinder_Case { 6, false }, Cylinder_Case { 8, false }),
+    [](const auto& info) {
+        return std::to_string(info.param.Cylinders) + (info.param.Connected ? "_Connected" : "_From_Car_File");
+    });

@@ -253,6 +253,64 @@ TEST(MSG_3D_Service, TheTableMessageWaitsBehindAFirmwareMessage)
     }
 }
 
+// A swap to a controller this program cannot serve raises "another controller" (13), "not supported" (2) and the
+// firmware question (16) in one second: the last takes the screen, and each one a firmware message covered comes
+// after it, once, in the order they were covered; the fitter is never left with grey windows and no word why.
+TEST(MSG_3D_Service, AFirmwareMessageLetsTheMessagesItCoversComeAfterIt)
+{
+    struct Case {
+        std::vector<int> Raised;
+        std::vector<int> Seen; // on screen, one after the other as each is closed
+    };
+    const Case cases[] = {
+        { { 13, 2, 16 }, { 16, 13, 2 } },
+        { { 13, 16 }, { 16, 13 } },
+        { { 2, 16 }, { 16, 2 } },
+        { { 13, 2 }, { 2, 13 } },
+        { { 13, 1 }, { 1, 13 } },
+        { { 12, 13, 16 }, { 16, 13 } },
+        { { 13, 12, 16 }, { 16, 12 } },
+        { { 2, 12, 16 }, { 16, 12, 2 } },
+        // The same message again does not wait twice.
+        { { 13, 16, 13 }, { 13 } },
+        { { 13, 2, 13, 16 }, { 16, 13 } },
+        // A message that is no firmware message replaces the one on screen as before.
+        { { 16, 13 }, { 13 } },
+        { { 13, 4 }, { 4 } },
+    };
+    for (const Case& c : cases) {
+        for (const bool displayed : { true, false }) {
+            std::string name;
+            for (int kind : c.Raised)
+                name += std::to_string(kind) + " ";
+            SCOPED_TRACE(name + (displayed ? "each shown before the next" : "in one go"));
+            Reaction_Spy spy;
+            MSG_3D_Service s(spy);
+            for (int kind : c.Raised) {
+                s.Show_MSG_3D(kind, QStringLiteral("text %1").arg(kind));
+                if (displayed && s.Start_Pending)
+                    s.Display();
+            }
+            std::vector<int> seen;
+            for (int guard = 0; guard < 8 && (s.Start_Pending || s.Showing); ++guard) {
+                if (s.Start_Pending)
+                    s.Display();
+                seen.push_back(s.Kind);
+                EXPECT_EQ(s.Text, QStringLiteral("text %1").arg(s.Kind));
+                // The firmware question answered No, the others closed with their first button.
+                const MSG_3D_Kind_Row* row = MSG_3D_Find_Kind(s.Kind);
+                ASSERT_NE(row, nullptr);
+                s.Press(row->Buttons[row->Button_Count() > 1 ? 1 : 0]);
+                while (!s.Countdown_Tick()) { }
+                s.Closed();
+            }
+            EXPECT_EQ(seen, c.Seen);
+            EXPECT_TRUE(s.Waiting.empty());
+            EXPECT_FALSE(spy.Log.contains(QStringLiteral("loader")));
+        }
+    }
+}
+
 TEST(MSG_3D_Service, UnknownKindClosesWithoutShowing)
 {
     Reaction_Spy spy;

@@ -1,6 +1,7 @@
 #include "grab_checks.h"
 #include "link/link_view.h"
 #include "link/status_ring.h"
+#include "platform/forms/vector_item.h"
 #include "screenshots.h"
 #include "started_sorvik.h"
 #include "ui3d/config_window/form_3d_cfg.h"
@@ -89,8 +90,8 @@ TEST_F(Sorvik_Window_Fit, EveryTextFitsAndEveryControlLiesInsideItsWindow)
 }
 
 // The Control window in each state of the link, on a port whose path is as long as a test folder's, and with a long
-// warning on its status line, at both screen sizes: every text is shown whole, none cut short, and the window keeps
-// its height.
+// warning on its status line, at both screen sizes: every text is shown whole, none cut short, and the window's
+// buttons keep their places (a second click on one place opens what the first opened).
 TEST_F(Sorvik_Window_Fit, TheControlWindowShowsTheLinksTextsWhole)
 {
     using S = Link_Status::State;
@@ -115,7 +116,16 @@ TEST_F(Sorvik_Window_Fit, TheControlWindowShowsTheLinksTextsWhole)
         Start_On(screen);
         Context.Settings->Set_Port(port);
         TForm_3D_Tools& tools = *Program->Form_3D_Tools;
-        const int height = tools.height();
+        // Where the window's buttons lie on the screen: a text of more lines grows the window below them.
+        const auto buttons_place = [&tools] {
+            Vector_Item* panel = tools.Find_As<Vector_Item>(QStringLiteral("HudPanel_3D_Tools_Buttons"));
+            if (!panel)
+                return QRect();
+            const QRect inside = tools.mapFromScene(panel->sceneBoundingRect()).boundingRect();
+            return QRect(tools.mapToGlobal(inside.topLeft()), inside.size());
+        };
+        const QRect buttons = buttons_place();
+        ASSERT_FALSE(buttons.isEmpty());
         for (const Row& row : rows) {
             SCOPED_TRACE(row.Name);
             Context.Link.Port_Open = row.Status.Now != S::Port_Closed;
@@ -123,7 +133,7 @@ TEST_F(Sorvik_Window_Fit, TheControlWindowShowsTheLinksTextsWhole)
             Context.Link.Controller_Name = QStringLiteral("Dunmar 4");
             Program->Form_CLB_3D->Show_Link_Status(row.Status);
             Judge(tools, QStringLiteral("control_%1_%2").arg(QLatin1String(row.Name)).arg(screen.width()));
-            EXPECT_EQ(tools.height(), height);
+            EXPECT_EQ(buttons_place(), buttons);
         }
         Program->Tools_3D_Show_Status_Message(
             QStringLiteral("A temperature was not written: the temperature table %1 is missing, so the controller "
@@ -131,6 +141,6 @@ TEST_F(Sorvik_Window_Fit, TheControlWindowShowsTheLinksTextsWhole)
                 .arg(Base.filePath(QStringLiteral("Sorvik.dat"))),
             Status_Colour_Warning);
         Judge(tools, QStringLiteral("control_status_%1").arg(screen.width()));
-        EXPECT_EQ(tools.height(), height);
+        EXPECT_EQ(buttons_place(), buttons);
     }
 }

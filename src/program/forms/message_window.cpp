@@ -128,6 +128,11 @@ void TForm_MSG::Timer_MSG_runTimer()
         Timer_MSG_run.start();
         return;
     }
+    // A window hidden by a road that did not end its message takes the new one as a closed window would.
+    if (Shown && !isVisible()) {
+        Free_Run_Time_Controls();
+        Shown = false;
+    }
     if (!Shown) {
         show();
         return;
@@ -145,12 +150,48 @@ void TForm_MSG::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!Shown)
         FormShow();
+    // Only while a message is on screen does a question opening elsewhere concern it.
+    qApp->installEventFilter(this);
+}
+
+void TForm_MSG::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
+
+bool TForm_MSG::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched != this) {
+        auto* question = qobject_cast<QMessageBox*>(watched);
+        if (question && question->isModal() && isVisible() && !isAncestorOf(question))
+            QMetaObject::invokeMethod(this, &TForm_MSG::Step_Behind_Question, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm_MSG::Step_Behind_Question()
+{
+    if (!isVisible() || !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        return;
+    // Hidden with its message kept: the delayed show lays it out again once no question is open.
+    Timer_MSG.stop();
+    hide();
+    Timer_MSG_run.start();
 }
 
 void TForm_MSG::closeEvent(QCloseEvent* event)
 {
-    FormClose();
+    if (Shown)
+        FormClose();
     QDialog::closeEvent(event);
+}
+
+void TForm_MSG::done(int result)
+{
+    if (Shown)
+        FormClose();
+    QDialog::done(result);
 }
 
 void TForm_MSG::FormShow()

@@ -88,6 +88,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // Esc, and every other road that hides the window, ends the message as its OK does.
+    void done(int result) override;
+    // A question that opens while a message is shown takes the front: the message steps back and shows again once
+    // the question is answered.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Message {
@@ -104,6 +110,7 @@ private:
     // The window's size for the text and a button panel of the given height.
     void Fit_Window_To(const QString& text, int buttons_height);
     void Free_Run_Time_Controls();
+    void Step_Behind_Question();
     void Draw_Spinner();
     uint8_t Version_Error_Type() const;
 

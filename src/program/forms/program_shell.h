@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/forms/screen_keeper.h"
+#include "platform/forms/window_order.h"
 #include "program/program_context.h"
 #include <QStringList>
 #include <QWidget>
@@ -107,6 +108,9 @@ public:
     // The port named in the settings opens, or the search or the probe starts, as `rules` say.
     static void Open_Configured_Port(Link_Control& link, const Settings_Class& settings, Configured_Port_Rules rules);
 
+    // The order of the program's windows: its messages over its other windows.
+    Window_Order& Order() { return Order_; }
+
     Program_Link* Link() const { return Link_.get(); }
     Program_Link_Host* Link_Host() const { return Host_.get(); }
     Program_Password_Store* Passwords() const { return Passwords_.get(); }
@@ -122,6 +126,7 @@ private:
     Program_Windows_Services& Services;
     // Every dialog of the program whole on its screen.
     Screen_Keeper Keeper;
+    Window_Order Order_;
     // Creation order, the main window first; freed in reverse.
     std::vector<std::unique_ptr<QWidget>> Windows;
     std::unique_ptr<Program_Link> Link_;

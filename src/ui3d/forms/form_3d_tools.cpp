@@ -349,13 +349,17 @@ void TForm_3D_Tools::Lay_Out_Link_Area()
     const qreal link_top = Status_Panel->y() + Status_Panel->Height();
     Link_Panel->Set_Bounds(Link_Panel->x(), link_top, Link_Panel->Width(), link_height);
     Pult_Panel->Set_Bounds(Pult_Panel->x(), link_top, Pult_Panel->Width(), link_height);
-    // The layout is as high as its content needs: the window's height stays, its content is scaled to it.
+    // The layout is as high as its content needs. The window grows or shrinks with it at the scale it has, so that
+    // everything above the status line, the buttons above all, keeps its place on the screen.
     const int grown = int(std::max<qreal>(0, std::ceil(link_top + link_height + 3 - Design_Layout_Height)));
     const int grown_before = Design_Size().height() - Design_Client.height();
     if (grown != grown_before) {
+        const qreal scale = Vector_Layout_Scale(Design_Size(), Design_Layout().size(), QSizeF(size())).y();
         QRectF layout = Design_Layout();
         layout.setHeight(layout.height() - grown_before + grown);
+        const int height_now = height();
         Set_Design(QSize(Design_Client.width(), Design_Client.height() + grown), layout);
+        resize(width(), height_now + int(std::lround((grown - grown_before) * scale)));
     }
 }
 

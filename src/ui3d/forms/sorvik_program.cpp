@@ -128,6 +128,13 @@ Sorvik_Program::Sorvik_Program(Program_Context& context, const QStringList& argu
     Form_3D_MapRPM = Create_Later_Window<TForm_3D_MapRPM>(Context.Calibration.Grid_3D, *Map_Services);
     Form_3D_PSW = Create_Later_Window<TForm_3D_PSW>();
     Form_3D_Port = Create_Later_Window<TForm_3D_Port>();
+    // A message stays over every window of the program; a port message without a button (kinds 18 to 20) lets the
+    // windows it sends the fitter to, the configuration window's port page and the port search, come over it.
+    Shell->Order().Keep_In_Front(*Form_3D_MSG, [this](const QWidget& window) {
+        const MSG_3D_Kind_Row* row = MSG_3D_Find_Kind(Form_3D_MSG->MSG_3D_Kind());
+        return row && row->Button_Count() == 0
+            && (&window == static_cast<QWidget*>(Form_3D_CFG) || &window == static_cast<QWidget*>(Form_3D_Port));
+    });
     Scope = std::make_unique<Sorvik_Scope_3D>(*this, *Create_Later_Window<TForm_3D_OSC>());
     Create_Later_Window<TForm_3D_Def>();
     Create_Later_Window<TForm_3D_IND_Option>();

@@ -2,6 +2,7 @@
 #include "config/settings.h"
 #include "link/request_loop.h"
 #include "link/status_ring.h"
+#include "platform/forms/window_order.h"
 #include "program/program_link.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/firmware_notice_3d.h"
@@ -23,6 +24,7 @@
 #include "ui3d/forms/window_3d_look.h"
 #include "ui3d/tools_docking.h"
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 namespace
@@ -70,6 +72,11 @@ void Sorvik_Program::Connect_Tools_3D()
             place.moveCenter(Form_CLB_3D->Placement().Geometry().center());
             Form_3D_Port->Placement().Set_Geometry(place);
             loop.Port_Search_Logic().Search_Window_Shown();
+            // It opens in front of what sent the fitter here (the port message above all), once it is on screen.
+            QTimer::singleShot(0, Form_3D_Port, [this] {
+                if (Form_3D_Port->isVisible())
+                    Bring_Window_Forward(*Form_3D_Port);
+            });
         };
         Form_3D_Port->Closed = [&loop] { loop.Port_Search_Logic().Search_Window_Closed(); };
     }

@@ -9,6 +9,7 @@
 #include "link/link_script.h"
 #include "link/link_session.h"
 #include "link/request_loop.h"
+#include "platform/forms/window_order.h"
 #include "program/program_link.h"
 #include "ui3d/config_window/form_3d_cfg.h"
 #include "ui3d/config_window/sorvik_restore_defaults.h"
@@ -100,6 +101,8 @@ void Sorvik_Tools_3D::Open_CFG_Window(bool tools_mode)
     Program.Scope->Raise_Stay_On_Top(Program.Form_3D_CFG);
     // Config opens the configuration mode (16 categories, start value 1), Tools the tools mode (7, start value 0).
     Program.Form_3D_CFG->Open_3D_CFG_Window(true, !tools_mode, tools_mode ? 2 : 1);
+    if (Program.Form_3D_CFG->isVisible())
+        Bring_Window_Forward(*Program.Form_3D_CFG);
 }
 
 void Sorvik_Tools_3D::Open_CFG_Page(int page)
@@ -111,12 +114,15 @@ void Sorvik_Tools_3D::Open_Map_Window()
 {
     Program.Scope->Raise_Stay_On_Top(Program.Form_3D_MapRPM);
     Program.Form_3D_MapRPM->Open_MapRPM_3D();
+    if (Program.Form_3D_MapRPM->isVisible())
+        Bring_Window_Forward(*Program.Form_3D_MapRPM);
 }
 
 void Sorvik_Tools_3D::Open_OSC_Window()
 {
     Program.Scope->Raise_Stay_On_Top(&Program.Scope->OSC().Window);
     Program.Show_Later_Window(QStringLiteral("TForm_3D_OSC"));
+    Bring_Window_Forward(Program.Scope->OSC().Window);
 }
 
 // "General": without a controller the window opens at once with the filters; with one the controller is switched
