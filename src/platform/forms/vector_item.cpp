@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QTransform>
+#include <QWidget>
 
 namespace
 {

@@ -2,6 +2,7 @@
 #include "config/program_variant.h"
 #include "program/color_items.h"
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <array>

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <functional>
 
 class Program_Context;

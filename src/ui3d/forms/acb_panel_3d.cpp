@@ -8,6 +8,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "ui3d/acb_settings_3d.h"
+#include <QCursor>
 #include <QSignalBlocker>
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
 #include "ui3d/text_helpers_3d.h"
+#include <QCursor>
 #include <QFontMetricsF>
 #include <cmath>
 #include <limits>

@@ -6,6 +6,7 @@
 #include "ui3d/forms/injector_panels_3d.h"
 #include "ui3d/injector_rows_3d.h"
 #include "ui3d/text_helpers_3d.h"
+#include <QCursor>
 
 namespace
 {

@@ -5,6 +5,7 @@
 #include "platform/forms/vector_shapes.h"
 #include "ui3d/action_queue_3d.h"
 #include "ui3d/text_helpers_3d.h"
+#include <QCursor>
 #include <algorithm>
 
 namespace

@@ -3,6 +3,7 @@
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_label.h"
 #include "platform/forms/vector_shapes.h"
+#include <QCursor>
 
 namespace
 {

@@ -1,6 +1,7 @@
 #include "ui3d/forms/title_buttons_3d.h"
 #include "platform/forms/vector_hud.h"
 #include "platform/forms/vector_shapes.h"
+#include <QCursor>
 
 namespace
 {
