@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+#include <optional>
 
 bool Close_With_Unsent_Edits(QWidget* parent, Car_File_Class& car_file, const Unsent_Edits_Close& close)
 {
@@ -108,7 +109,12 @@ void Ask_About_Edits_Over_Read(QWidget* parent, Car_File_Class& car_file, const 
             car_file.Keep_Edits_Over_Read();
             actions.Transmit();
             return;
-        case QMessageBox::Save:
+        case QMessageBox::Save: {
+            // The changes of another controller's car go into that car's file as they were made: what was read
+            // from this controller since never goes with them.
+            std::optional<Car_File_Class::Snapshot_Save> snapshot;
+            if (other_controller)
+                snapshot.emplace(car_file);
             // Straight to the disk: a save through the link would read the controller's configuration first.
             if (car_file.Car_File_Chosen()) {
                 const Car_File_Result saved = car_file.CFG_Save_File();
@@ -123,10 +129,12 @@ void Ask_About_Edits_Over_Read(QWidget* parent, Car_File_Class& car_file, const 
             // Only what the disk took lets the read replace the changes; a failure is said and asked again.
             if (car_file.Unsent_Edits())
                 continue;
+            snapshot.reset();
             car_file.Take_Read_Configuration();
             if (actions.Discarded)
                 actions.Discarded();
             return;
+        }
         case QMessageBox::Discard:
             car_file.Take_Read_Configuration();
             if (actions.Discarded)
