@@ -624,8 +624,39 @@ void Car_File_Class::Hold_Unsent_Edits_Over_Read()
     Held_Car_Name_ = Config.Car_Name;
 }
 
+void Car_File_Class::Keep_Snapshot_Before_Identification()
+{
+    // Only changes the fitter made and no read holds yet: while a read is held, memory holds what it brought.
+    if (!Unsent || Held_Edits || Read_Over_Edits)
+        return;
+    Snapshot.reset();
+    const auto [configuration, calibration] = Parts_To_Save();
+    File_Snapshot snapshot { Key_File(Variant == Program_Variant::Sorvik ? Key_File_Variant::Sorvik
+                                                                         : Key_File_Variant::Standard),
+        configuration };
+    // Over the car file's own lines, as a save would write it; without one (or its folder) the parts alone.
+    const QString folder = Car_Folder();
+    const bool over_file = Car_File_Chosen() && !folder.isEmpty() && QFileInfo(folder).isDir();
+    if (Compose_File(folder, over_file ? Car_File_Name() : QString::fromLatin1(Temp_Car_File_Name), configuration,
+            calibration, !over_file, {}, snapshot.File)
+            .Ok())
+        Snapshot = std::move(snapshot);
+}
+
+Car_File_Class::Snapshot_Save::Snapshot_Save(Car_File_Class& file)
+    : File(file)
+{
+    ++File.Snapshot_Saves;
+}
+
+Car_File_Class::Snapshot_Save::~Snapshot_Save()
+{
+    --File.Snapshot_Saves;
+}
+
 void Car_File_Class::Take_Read_Configuration()
 {
+    Snapshot.reset();
     Held_Edits.reset();
     if (!Read_Over_Edits)
         return;
@@ -640,6 +671,7 @@ void Car_File_Class::Take_Read_Configuration()
 
 void Car_File_Class::Keep_Edits_Over_Read()
 {
+    Snapshot.reset();
     Held_Edits.reset();
     Read_Over_Edits.reset();
 }
@@ -878,16 +910,24 @@ QString Car_File_Class::Save_Folder(Car_File_Result& result)
 Car_File_Result Car_File_Class::Write_File(const QString& folder, const QString& name, bool configuration,
     bool calibration, bool fresh, const QString& base_path)
 {
+    Key_File file(Variant == Program_Variant::Sorvik ? Key_File_Variant::Sorvik : Key_File_Variant::Standard);
+    const Car_File_Result composed = Compose_File(folder, name, configuration, calibration, fresh, base_path, file);
+    if (!composed.Ok())
+        return composed;
+    return Commit_File(folder, name, file);
+}
+
+Car_File_Result Car_File_Class::Compose_File(const QString& folder, const QString& name, bool configuration,
+    bool calibration, bool fresh, const QString& base_path, Key_File& file)
+{
     Car_File_Result result;
     const auto existing = Find_File_No_Case(folder, name);
     result.Path = existing ? *existing : Path_Join(folder, name);
-    const QString file_name = Path_File_Name(result.Path);
     if (!fresh && File_Too_Large(result.Path)) {
         result.Result = Car_File_Result::Failed;
         result.Detail = QStringLiteral("%1 is too large for a car file; it was left as it is").arg(result.Path);
         return result;
     }
-    Key_File file(Variant == Program_Variant::Sorvik ? Key_File_Variant::Sorvik : Key_File_Variant::Standard);
     const bool from_base = !fresh && !base_path.isEmpty() && QFileInfo(base_path) != QFileInfo(result.Path)
         && QFileInfo(base_path).isFile() && !File_Too_Large(base_path);
     if (fresh)
@@ -910,7 +950,15 @@ Car_File_Result Car_File_Class::Write_File(const QString& folder, const QString&
     file.Key_File_Writes = nullptr;
     if (put_back)
         Put_Back_Loaded_File(file, written);
+    return result;
+}
 
+Car_File_Result Car_File_Class::Commit_File(const QString& folder, const QString& name, Key_File& file)
+{
+    Car_File_Result result;
+    const auto existing = Find_File_No_Case(folder, name);
+    result.Path = existing ? *existing : Path_Join(folder, name);
+    const QString file_name = Path_File_Name(result.Path);
     // What the file held before this save goes into the history too, unless its newest copy holds it already.
     const History_Kept_File before = CFG_History_Read_Before_Save(folder, file_name);
     if (!before.Error.isEmpty())
@@ -1017,6 +1065,13 @@ Car_File_Result Car_File_Class::CFG_Keep_History_Copy(const QString& tag)
     return result;
 }
 
+std::pair<bool, bool> Car_File_Class::Parts_To_Save() const
+{
+    if (Car_File_Named || Settings.Save_Load_Data)
+        return { true, true };
+    return { Hooks.Active_Page() == Car_File_Page::Configuration, Hooks.Active_Page() == Car_File_Page::Calibration };
+}
+
 Car_File_Result Car_File_Class::CFG_Save_File()
 {
     return CFG_Save_File_From({});
@@ -1034,13 +1089,15 @@ Car_File_Result Car_File_Class::CFG_Save_File_From(const QString& base_path)
     if (!result.Ok())
         return result;
 
-    bool configuration = true;
-    bool calibration = true;
-    if (!Car_File_Named && !Settings.Save_Load_Data) {
-        configuration = Hooks.Active_Page() == Car_File_Page::Configuration;
-        calibration = Hooks.Active_Page() == Car_File_Page::Calibration;
+    auto [configuration, calibration] = Parts_To_Save();
+    if (Snapshot_Saves > 0 && Snapshot) {
+        // The file as the controller the changes were made on and the changes left it, whatever was read since.
+        Key_File file = Snapshot->File;
+        configuration = Snapshot->Configuration;
+        result = Commit_File(folder, Car_File_Name(), file);
+    } else {
+        result = Write_File(folder, Car_File_Name(), configuration, calibration, false, base_path);
     }
-    result = Write_File(folder, Car_File_Name(), configuration, calibration, false, base_path);
     if (result.Ok() && configuration)
         Unsent_Edits_Kept();
     if (result.Ok()) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 class Settings_Class;
 class Random_Source;
@@ -324,6 +325,25 @@ public:
     // The fitter's answer kept the changes (unsent, to transmit or to go on editing): the read is forgotten; a
     // discard later goes back to the controller's configuration.
     void Keep_Edits_Over_Read();
+    // A controller's identification is about to be decoded while the configuration holds such changes (and no read
+    // holds them yet): the car file as a save would write it now is kept, whole (identity, configuration, map, grid,
+    // factors). Another controller's reads then fill memory; the changes belong to the one before, so the save
+    // their question offers writes this (see Snapshot_Save). Forgotten once the fitter answered.
+    void Keep_Snapshot_Before_Identification();
+    bool Snapshot_Kept() const { return Snapshot.has_value(); }
+    // While one lives, a save of the current car file writes the snapshot kept, when there is one, rather than
+    // what memory holds now.
+    class Snapshot_Save
+    {
+    public:
+        explicit Snapshot_Save(Car_File_Class& file);
+        ~Snapshot_Save();
+        Snapshot_Save(const Snapshot_Save&) = delete;
+        Snapshot_Save& operator=(const Snapshot_Save&) = delete;
+
+    private:
+        Car_File_Class& File;
+    };
 
     // While one lives the program, not the fitter, changes the configuration and its editors (a controller's
     // capabilities, the reduced model): nothing changed then is an edit waiting to be sent or saved.
@@ -354,6 +374,13 @@ private:
     QString Save_Folder(Car_File_Result& result);
     Car_File_Result Write_File(const QString& folder, const QString& name, bool configuration, bool calibration,
         bool fresh, const QString& base_path = {});
+    // The parts a save of the current car file writes (configuration, calibration): both, or the active page's
+    // while Save_Load_Data is off and no car file was named when the configuration was received.
+    std::pair<bool, bool> Parts_To_Save() const;
+    // Write_File in two steps: the file as it is to be written, in `file`; then written, with its history.
+    Car_File_Result Compose_File(const QString& folder, const QString& name, bool configuration, bool calibration,
+        bool fresh, const QString& base_path, Key_File& file);
+    Car_File_Result Commit_File(const QString& folder, const QString& name, Key_File& file);
     // The parts of a car file written into `file`: the factors, then the configuration and the calibration.
     void Write_Parts(Key_File& file, bool configuration, bool calibration);
     // Into `file`, just written from memory (`written`: what the write left under each key): the loaded file's own
@@ -403,6 +430,12 @@ private:
     std::optional<Configuration_And_File> Held_Edits;
     std::optional<Configuration_And_File> Read_Over_Edits;
     QString Held_Car_Name_;
+    struct File_Snapshot {
+        Key_File File;
+        bool Configuration = true;
+    };
+    std::optional<File_Snapshot> Snapshot;
+    int Snapshot_Saves = 0;
     // Sorvik: the car name the controller holds (its configuration's name is the car number).
     QString Controller_Name_;
     bool Unsent = false;

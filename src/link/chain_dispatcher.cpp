@@ -103,6 +103,7 @@ void Chain_Dispatcher::Sorvik_Step(uint8_t command)
 {
     // Sorvik knows only the identification and the current data.
     if (command == '!') {
+        Host.Identification_Arriving();
         const Identification_Outcome outcome = Decode_Identification_35(C);
         Reduced_Setup_Link_Values(C.Link, C.Version());
         Host.Identification_Decoded(outcome);
@@ -256,6 +257,7 @@ void Chain_Dispatcher::Complete()
 
 void Chain_Dispatcher::Identification()
 {
+    Host.Identification_Arriving();
     const Identification_Outcome outcome = Decode_Identification_35(C);
     Reduced_Setup_Link_Values(C.Link, C.Version());
     if (Password)

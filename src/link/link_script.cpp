@@ -753,6 +753,7 @@ void Link_Script_Interpreter::Action(int number)
         Send();
         break;
     case 23: {
+        Host.Identification_Arriving();
         const Identification_Outcome outcome = Decode_Identification_30(C);
         if (Password)
             Password->Set_Capability(C.Has(Capability::Injector_Short_Circuit));

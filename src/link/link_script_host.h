@@ -27,6 +27,8 @@ public:
     virtual void Show_Message(int type, const QString& text_or_key) = 0;
 
     // ---- identification
+    // An identification reply came and is decoded next: nothing of the controller that sent it is in memory yet.
+    virtual void Identification_Arriving() { }
     // A class-0x17 or class-0x35 identification was decoded: the set-ups of the
     // firmware (capability enabling, KR switch, About page, transfer hints).
     virtual void Identification_Decoded(const Identification_Outcome& outcome) = 0;

@@ -117,6 +117,26 @@ void Program_Link_Host::Apply_Start_Up_Capabilities()
         Apply_Capabilities(0, false);
 }
 
+void Program_Link_Host::Identification_Arriving()
+{
+    // Changes not sent nor saved belong to the controller they were made on: what a save would write now is kept
+    // before another controller's identity, map or grid can come in.
+    if (!Context.Car_File)
+        return;
+    // A link that went down forgot the firmware; what memory holds is still the last controller's (unless a file
+    // read since named another firmware): the file is written as that controller's, as while it answered.
+    Link_State& link = Context.Link;
+    const bool connected = link.Link_Connected;
+    const int version = link.Firmware_Version;
+    if (!connected && version == 0 && Last_Firmware_Version != 0) {
+        link.Firmware_Version = Last_Firmware_Version;
+        link.Link_Connected = true;
+    }
+    Context.Car_File->Keep_Snapshot_Before_Identification();
+    link.Firmware_Version = version;
+    link.Link_Connected = connected;
+}
+
 void Program_Link_Host::Identification_Decoded(const Identification_Outcome& outcome)
 {
     if (!outcome.Decoded)

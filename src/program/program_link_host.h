@@ -64,6 +64,7 @@ public:
     // Link_Script_Host
     void Show_Message(int type, const QString& text_or_key) override;
     QString Request_Action_Name(uint8_t code) const override;
+    void Identification_Arriving() override;
     void Identification_Decoded(const Identification_Outcome& outcome) override;
     void Version_Check(bool unsuitable) override;
     void Start_Firmware_Check() override;

@@ -2,6 +2,7 @@
 #include "program/forms/control_place.h"
 #include "program/minicfg_groups.h"
 #include <QDialog>
+#include <QLabel>
 #include <functional>
 #include <vector>
 

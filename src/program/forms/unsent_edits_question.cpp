@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+#include <optional>
 
 namespace
 {
@@ -141,6 +142,11 @@ void Ask_About_Edits_Over_Read(QWidget* parent, Car_File_Class& car_file, const 
             actions.Transmit();
             return;
         case QMessageBox::Save: {
+            // The changes of another controller's car go into that car's file as they were made: what was read
+            // from this controller since never goes with them.
+            std::optional<Car_File_Class::Snapshot_Save> snapshot;
+            if (other_controller)
+                snapshot.emplace(car_file);
             // Straight to the disk: a save through the link would read the controller's configuration first.
             bool saved_ok = false;
             if (car_file.Car_File_Chosen()) {
@@ -158,6 +164,7 @@ void Ask_About_Edits_Over_Read(QWidget* parent, Car_File_Class& car_file, const 
             // Only what the disk took lets the read replace the configuration; a failure is said and asked again.
             if (!saved_ok)
                 continue;
+            snapshot.reset();
             car_file.Take_Read_Configuration();
             if (actions.Discarded)
                 actions.Discarded();

@@ -197,6 +197,7 @@ void Diagram_View_3D::CLB_3D_Free_Diagram_Objects()
 
 void Diagram_View_3D::Map_Changed()
 {
+    Hidden = false;
     // A refused send puts back the map read or loaded, not a curve from before it.
     Petrol_Before_Change = Map.CLB_Petrol_Points;
     Gas_Before_Change = Map.CLB_Gas_Points;
@@ -216,6 +217,15 @@ void Diagram_View_3D::Show_Map()
         Build_Nodes();
     }
     CLB_3D_Redraw_Diagram();
+}
+
+void Diagram_View_3D::Hide_Curve()
+{
+    if (Hidden)
+        return;
+    CLB_3D_Release_Node(0);
+    Hidden = true;
+    Show_Map();
 }
 
 void Diagram_View_3D::Create_Corrected_Curve()

@@ -88,6 +88,10 @@ public:
     void Map_Changed();
     // The map is drawn again as it is in memory (the node count may have changed).
     void Show_Map();
+    // The controller identified keeps a map that is not read here, and the curve in memory is another
+    // controller's: no curve is shown (nor a node taken) until a map is read or loaded (Map_Changed).
+    void Hide_Curve();
+    bool Curve_Hidden() const { return Hidden; }
     // Another kind of controller was identified: the right-hand pressure scale goes for the KR model and comes
     // back for the others.
     void KR_Model_Changed();
@@ -182,7 +186,7 @@ private:
     void Show_Node_Info();
     void Show_Pointer_Info(double y, double x);
     void Redraw_When_Offline();
-    int Nodes() const { return Map.CLB_Last_Point + 1; }
+    int Nodes() const { return Hidden ? 0 : Map.CLB_Last_Point + 1; }
     QColor Colour(const char* item) const { return Services.Colour(item); }
 
     Vector_Item& Diagram;
@@ -201,6 +205,7 @@ private:
     Vector_Panel* Message = nullptr;
     QString Position_Line;
     int Built_Nodes = 0;
+    bool Hidden = false;
     // Counts the builds of the curve's items, and the count the MAP points were last built over.
     int Curve_Builds = 0;
     int MAP_Points_Over = -1;

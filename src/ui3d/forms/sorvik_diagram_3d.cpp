@@ -285,8 +285,21 @@ void Sorvik_Diagram_3D::MAP_Points_Received()
     View->Show_Map();
 }
 
+void Sorvik_Diagram_3D::File_Loaded()
+{
+    Curve_From_Controller = false;
+    View->Map_Changed();
+}
+
+void Sorvik_Diagram_3D::Map_Not_Read()
+{
+    if (Curve_From_Controller)
+        View->Hide_Curve();
+}
+
 void Sorvik_Diagram_3D::Curve_Received()
 {
+    Curve_From_Controller = true;
     View->Map_Changed();
     // The read-back after a write repeats the curve just sent: it adds no entry, so Back still reaches the curve
     // before it.

@@ -37,9 +37,16 @@ public:
     void MAP_Points_Received();
     // A map reply was decoded: its curve goes into the diagram's history.
     void Curve_Received();
+    // A car file's map was loaded: its curve is shown.
+    void File_Loaded();
+    // A controller whose map is not read here was identified: a curve read from an earlier controller is not
+    // shown for it (a car file's stays).
+    void Map_Not_Read();
 
 private:
     void Connect_Controls();
 
     Sorvik_Program& Program;
+    // The curve in memory was read from a controller (not loaded from a car file, nor the program's own).
+    bool Curve_From_Controller = false;
 };

@@ -313,4 +313,7 @@ void Sorvik_Link_Host::Identification_Decoded(const Identification_Outcome& outc
     Program_Link_Host::Identification_Decoded(outcome);
     if (outcome.Decoded)
         Program.KR_3D_Apply_Model();
+    // Sorvik reads no map of a class-0x35 controller: the curve of one read before is not this one's.
+    if (outcome.Decoded && Program.Diagram && Context.Link.Protocol_Class() == 0x35)
+        Program.Diagram->Map_Not_Read();
 }

@@ -18,6 +18,7 @@
 #include "ui3d/forms/form_3d_msg.h"
 #include "ui3d/forms/form_clb_3d.h"
 #include "ui3d/forms/osc_3d_view.h"
+#include "ui3d/forms/sorvik_diagram_3d.h"
 #include "ui3d/forms/sorvik_injectors_3d.h"
 #include "ui3d/forms/sorvik_program.h"
 #include "ui3d/forms/sorvik_scope_3d.h"
@@ -163,6 +164,8 @@ void Sorvik_Tools_3D::Open_Car_File()
     if (outcome.Step_Taken == Tools_3D_File_Outcome::Done && outcome.Result.Ok()) {
         Loaded_Not_Sent = false;
         Controller_Before_Load = controller;
+        if (Program.Diagram)
+            Program.Diagram->File_Loaded();
     }
     if (outcome.Step_Taken == Tools_3D_File_Outcome::Done)
         Report_Car_File(outcome.Result, false);
@@ -282,8 +285,12 @@ void Sorvik_Tools_3D::Save_Car_File_Now()
 
 void Sorvik_Tools_3D::Load_Car_File_Now()
 {
-    if (Program.Context.Car_File)
-        Report_Car_File(Program.Context.Car_File->CFG_Load_File(), false);
+    if (Program.Context.Car_File) {
+        const Car_File_Result result = Program.Context.Car_File->CFG_Load_File();
+        if (result.Ok() && Program.Diagram)
+            Program.Diagram->File_Loaded();
+        Report_Car_File(result, false);
+    }
     Follow_Loaded_Configuration();
 }
 
