@@ -315,7 +315,7 @@ protected:
             EXPECT_EQ(Dialog_Look_Findings(*box).join(u'\n').toStdString(), "");
             Keep_Screen(*box, c);
             for (QAbstractButton* b : box->buttons())
-                buttons << b->text().remove(u'&');
+                buttons << b->text();
             box->button(c.Answer)->click();
         });
         answerer.start(10);

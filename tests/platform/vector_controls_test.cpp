@@ -552,34 +552,3 @@ TEST(Vector_Window_Hints, AHintIsShownReadableOverAnyWindow)
     EXPECT_GT(ground.lightness(), 200) << ground.name().toStdString();
     QToolTip::hideText();
 }
-
-// A press anywhere in a text box gives it the typing, below the line of its text too: a memo's text is only as tall
-// as its lines, and a press in its empty body once left the keys elsewhere. A read-only box takes no typing.
-TEST_F(Vector_Controls, APressAnywhereInATextBoxGivesItTheTyping)
-{
-    struct Box_Case {
-        const char* Name;
-        bool Multi_Line;
-        bool Read_Only;
-        QString Typed_After;
-    };
-    const Box_Case cases[] = {
-        { "memo", true, false, QStringLiteral("ab") },
-        { "one-line box", false, false, QStringLiteral("ab") },
-        { "read-only memo", true, true, QString() },
-    };
-    Window.activateWindow();
-    for (const Box_Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        auto* box = new Vector_Text_Box(&Window.Layout(), QStringLiteral("Memo_Typing"), c.Multi_Line);
-        box->Set_Bounds(20, 10, 200, 120);
-        box->Set_Read_Only(c.Read_Only);
-        QSignalSpy changes(box, &Vector_Text_Box::Text_Changed);
-        // The middle of the box, far below the first line.
-        QTest::mouseClick(Surface(), Qt::LeftButton, {}, At(120, 90));
-        QTest::keyClicks(&Window, QStringLiteral("ab"));
-        EXPECT_EQ(box->Text(), c.Typed_After);
-        EXPECT_EQ(changes.count(), c.Typed_After.size());
-        delete box;
-    }
-}

@@ -1,6 +1,5 @@
 #include "platform/forms/key_gate.h"
 #include "platform/forms/vector_controls.h"
-#include "platform/forms/vector_item.h"
 #include "platform/forms/vector_list_box.h"
 #include "platform/forms/vector_text_box.h"
 #include <QAbstractButton>
@@ -8,14 +7,10 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
-#include <QFrame>
-#include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -40,24 +35,6 @@ bool Scene_Item_Keeps_Keys(const QGraphicsItem* item)
 }
 
 constexpr const char* Holds_Keys_Property = "keyGateHoldsKeys";
-
-// A shown window that asks or tells the fitter something and holds the keys while it is open.
-bool Holds_Keys(const QWidget* window)
-{
-    return window && window->isVisible()
-        && (window->property(Holds_Keys_Property).toBool() || qobject_cast<const QMessageBox*>(window));
-}
-
-// A scene item that takes no input: greyed (itself or by its group), or a control that only shows something.
-bool Item_Takes_No_Input(const QGraphicsItem* item)
-{
-    if (!item->isEnabled())
-        return true;
-    for (; item; item = item->parentItem())
-        if (const auto* control = dynamic_cast<const Vector_Item*>(item); control && control->Takes_No_Input())
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -107,7 +84,7 @@ private:
         const QKeySequence key = shortcut->key();
         if (key.isEmpty() || !(key[0].keyboardModifiers() & Qt::AltModifier))
             return false;
-        if (button->isEnabled() && button->isVisible() && !Dialog_Open_Besides(button)) {
+        if (button->isEnabled() && button->isVisible()) {
             if (button->focusPolicy() & Qt::TabFocus)
                 button->setFocus(Qt::ShortcutFocusReason);
             button->click();
@@ -116,12 +93,11 @@ private:
     }
 
     // Space and Enter press a button without Ctrl, Alt or Meta only (a dialog's button takes Enter with any of
-    // them as its press on its own), and not in another window while a dialog or question is open.
+    // them as its press on its own).
     static bool Modified_Press_On_Button(QObject* watched, const QKeyEvent* key)
     {
-        const auto* button = qobject_cast<QAbstractButton*>(watched);
-        return (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && button
-            && (Editing_Modifiers(key->modifiers()) || Dialog_Open_Besides(button));
+        return (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && Editing_Modifiers(key->modifiers()) && qobject_cast<QAbstractButton*>(watched);
     }
 
     // Enter on the button with the focus presses it.
@@ -150,7 +126,7 @@ private:
         Last_Press_Time = press->timestamp();
         Last_Press_Place = press->globalPosition();
         Last_Press_Type = press->type();
-        Gate.Letters_Held = Takes_No_Input(widget, press->position().toPoint());
+        Gate.Letters_Held = !widget->isEnabled();
     }
 
     Key_Gate& Gate;
@@ -223,42 +199,9 @@ bool Key_Gate::Dialog_Open()
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return true;
     const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return Holds_Keys(w); });
-}
-
-bool Key_Gate::Dialog_Open_Besides(const QWidget* window)
-{
-    const QWidget* own = window ? window->window() : nullptr;
-    if (const QWidget* modal = QApplication::activeModalWidget())
-        return modal != own;
-    if (const QWidget* popup = QApplication::activePopupWidget())
-        return popup != own;
-    // Open dialogs and messages do not hold each other's keys: a message over the password window is answered.
-    if (Holds_Keys(own) || qobject_cast<const QDialog*>(own))
-        return false;
-    return Dialog_Open();
-}
-
-bool Key_Gate::Takes_No_Input(const QWidget* clicked, QPoint position)
-{
-    if (!clicked)
-        return false;
-    if (!clicked->isEnabled())
-        return true;
-    // A field the fitter cannot type into, and a sunken box that shows a value.
-    if (const auto* edit = qobject_cast<const QLineEdit*>(clicked))
-        return edit->isReadOnly();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(clicked))
-        return spin->isReadOnly();
-    if (const auto* label = qobject_cast<const QLabel*>(clicked))
-        return label->frameShadow() == QFrame::Sunken && label->frameShape() != QFrame::NoFrame;
-    // An element of a vector window: the item under the pointer decides.
-    if (const auto* view = qobject_cast<const QGraphicsView*>(clicked->parentWidget());
-        view && view->viewport() == clicked) {
-        const QList<QGraphicsItem*> under = view->items(position);
-        return !under.isEmpty() && Item_Takes_No_Input(under.front());
-    }
-    return false;
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+        return w->isVisible() && (w->property(Holds_Keys_Property).toBool() || qobject_cast<const QMessageBox*>(w));
+    });
 }
 
 bool Key_Gate::Function_Key(int key)

@@ -1,5 +1,4 @@
 #pragma once
-#include <QPoint>
 #include <QPointer>
 #include <Qt>
 #include <functional>
@@ -20,15 +19,13 @@ class QWidget;
 //   opens; one that is not modal says so by Hold_Keys_While_Shown);
 // - with the focus in one of the program's own windows, and there not on a field (editable or not), a list or a
 //   combo box: those keep their letters; nor after a click on a control that takes no input (a greyed field, a
-//   disabled button, a box that only shows a value, a greyed or read-only element of a vector window), until the
-//   focus moves on by Tab or a click: the fitter is typing "into" it;
+//   disabled button), until the focus moves on by Tab or a click: the fitter is typing "into" it;
 // - and, for an injector key, while no run owns the injectors.
 // The function keys (F1 ...) act from any focus of the window; only a dialog and the modifiers stop them.
 //
 // A button's underlined letter with Alt presses the button on the window shown, as its click does (in a question
-// box it answers); Enter or Space (without Ctrl, Alt or Meta) presses the button with the focus. While a dialog,
-// question or message of the program is open, neither presses a button of another window of the program: they act
-// inside the open one only. The rules hold for the whole program from the moment its gate is made.
+// box it answers); Enter or Space (without Ctrl, Alt or Meta) presses the button with the focus. The rules hold for the
+// whole program from the moment its gate is made.
 class Key_Gate
 {
 public:
@@ -43,9 +40,8 @@ public:
     // A window of the program whose focus lets command keys act, with its table of keys: the gate hands it every key
     // that may act there (a window has one table; a later one replaces it). Forgotten when it is destroyed.
     void Add_Window(QWidget* window, Key_Table table);
-    // A window that is no modal dialog but asks or tells the fitter something (the password window, a program
-    // message): while it is shown no command key acts in any window, and Enter, Space and the accelerators act in
-    // it (or another such window) only.
+    // A window that is no modal dialog but asks the fitter something (the password window): while it is shown no
+    // command key acts in any window.
     static void Hold_Keys_While_Shown(QWidget* window);
     // A page where letters are typed takes no command key, not even a function key (set by a program that has one).
     std::function<bool()> Typing_Page;
@@ -68,11 +64,6 @@ public:
     static bool Keeps_Its_Keys(const QWidget* focus);
     // A dialog or question of the program is open: a modal window, a pop-up, or a window that holds the keys.
     static bool Dialog_Open();
-    // A dialog or question of the program is open and `window` is no dialog: the keys typed there press nothing.
-    static bool Dialog_Open_Besides(const QWidget* window);
-    // A click on this control is one on a control that takes no input (below a vector window's viewport too, at
-    // `position` in the viewport).
-    static bool Takes_No_Input(const QWidget* clicked, QPoint position);
 
 private:
     class Filter;

@@ -1,5 +1,4 @@
 #include "platform/forms/vector_item.h"
-#include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QRegion>
@@ -194,11 +193,6 @@ void Vector_Item::hoverEnterEvent(QGraphicsSceneHoverEvent*)
     Hovered = true;
     update();
     emit Mouse_Enter();
-}
-
-void Vector_Item::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
-{
-    emit Hover_Move(event->pos());
 }
 
 void Vector_Item::hoverLeaveEvent(QGraphicsSceneHoverEvent*)

@@ -39,10 +39,6 @@ public:
     void Set_Hit_Test(bool on);
 
     bool Enabled() const { return isEnabled(); }
-    // A control that only shows something (a live reading, a value the fitter cannot change here) takes no input,
-    // like a greyed one: a click on it gives the keys to no command (Key_Gate).
-    virtual bool Takes_No_Input() const { return Shows_Only; }
-    void Set_Shows_Only(bool on) { Shows_Only = on; }
 
     // The first item below this one (itself included) with the given name, or nullptr.
     Vector_Item* Find(const QString& name);
@@ -70,8 +66,6 @@ signals:
     void Mouse_Down(Qt::MouseButton button, QPointF position);
     void Mouse_Move(Qt::MouseButtons buttons, QPointF position);
     void Mouse_Up(Qt::MouseButton button, QPointF position);
-    // The pointer moved over the item with no button held.
-    void Hover_Move(QPointF position);
     // A press and a release of the left button over the item.
     void Clicked();
     void Mouse_Enter();
@@ -83,7 +77,6 @@ protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
-    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
     // A control enabled for its own reason inside a disabled group stays disabled (drawn so, taking no click) until
     // the group is enabled again; Qt would enable it alone.
@@ -111,7 +104,6 @@ private:
     qreal Scale_Y_ = 1.0;
     bool Hit_Test_ = true;
     bool Hovered = false;
-    bool Shows_Only = false;
     quint64 Look = 0;
 };
 

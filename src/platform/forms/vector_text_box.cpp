@@ -137,18 +137,6 @@ QVariant Vector_Text_Box::itemChange(GraphicsItemChange change, const QVariant& 
     return Vector_Item::itemChange(change, value);
 }
 
-void Vector_Text_Box::mousePressEvent(QGraphicsSceneMouseEvent* event)
-{
-    Vector_Item::mousePressEvent(event);
-    // A press anywhere in the box, below the text's lines too, gives the box the typing, at the end of its text.
-    if (Read_Only_ || event->button() != Qt::LeftButton)
-        return;
-    Editor->setFocus(Qt::MouseFocusReason);
-    QTextCursor cursor = Editor->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    Editor->setTextCursor(cursor);
-}
-
 bool Vector_Text_Box::sceneEventFilter(QGraphicsItem* watched, QEvent* event)
 {
     if (watched == Editor && event->type() == QEvent::FocusOut) {

@@ -23,7 +23,6 @@ public:
     void Set_Alignment(Qt::Alignment alignment);
     void Set_Read_Only(bool on);
     bool Read_Only() const { return Read_Only_; }
-    bool Takes_No_Input() const override { return Read_Only_ || Vector_Item::Takes_No_Input(); }
     bool Multi_Line() const { return Multi_Line_; }
     // Typing as the user would (tests and key routing).
     void Type_Text(const QString& text);
@@ -43,7 +42,6 @@ protected:
     bool Fades_When_Disabled() const override { return true; }
     // The typed text is a child item of its own: it fades with the box.
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
-    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     // A press lands on the typed text's own item: the box reports it as its own press too.
     bool sceneEventFilter(QGraphicsItem* watched, QEvent* event) override;
 

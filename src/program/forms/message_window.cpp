@@ -1,5 +1,4 @@
 #include "program/forms/message_window.h"
-#include "platform/forms/key_gate.h"
 #include "program/language.h"
 #include "program/ui_settings_access.h"
 #include <QApplication>
@@ -51,8 +50,6 @@ TForm_MSG::TForm_MSG(Program_Variant variant, Language_Layer& language, Ui_Setti
 {
     setObjectName(QStringLiteral("Form_MSG"));
     setModal(false);
-    // While a message is open no command key acts, and Enter, Space and Alt press only its own buttons.
-    Key_Gate::Hold_Keys_While_Shown(this);
     setFixedSize(Window_Width, Window_Height);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(13);

@@ -1,24 +1,10 @@
 #include "program/forms/unsent_edits_question.h"
 #include "config/car_file.h"
 
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
 #include <optional>
-
-namespace
-{
-
-// Each answer has its underlined letter: Alt with it answers, as the click does (Transmit, Save, Discard, Cancel).
-void Underline_Answers(QMessageBox& box)
-{
-    for (QAbstractButton* button : box.buttons())
-        if (!button->text().contains(QLatin1Char('&')))
-            button->setText(QLatin1Char('&') + button->text());
-}
-
-} // namespace
 
 bool Close_With_Unsent_Edits(QWidget* parent, Car_File_Class& car_file, const Unsent_Edits_Close& close)
 {
@@ -53,7 +39,6 @@ bool Close_With_Unsent_Edits(QWidget* parent, Car_File_Class& car_file, const Un
         box.setDefaultButton(QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
     }
-    Underline_Answers(box);
     const int answer = box.exec();
     if (close.Must_Close) {
         if (answer == QMessageBox::Save && close.Save)
@@ -131,7 +116,6 @@ void Ask_About_Edits_Over_Read(QWidget* parent, Car_File_Class& car_file, const 
             box.setDefaultButton(QMessageBox::Cancel);
             box.setEscapeButton(QMessageBox::Cancel);
         }
-        Underline_Answers(box);
         const int answer = box.exec();
         // The question may have waited while the link went on: a read that is gone asks nothing more.
         if (!car_file.Read_Waits_For_Answer())

@@ -1385,9 +1385,6 @@ bool TForm_QG_Input::eventFilter(QObject* watched, QEvent* event)
 
 bool TForm_QG_Input::Text_Field_Key(QKeyEvent* event)
 {
-    // With Ctrl, Alt or Meta an arrow is the field's own (a word to the left or right), never a step.
-    if (Key_Gate::Editing_Modifiers(event->modifiers()))
-        return false;
     // Every keystroke is already stored in the configuration, so stepping away loses nothing that was typed.
     if (event->key() == Qt::Key_Left && Logic.Back_Enabled) {
         Button_IN_BackClick();

@@ -410,14 +410,7 @@ void TForm_3D_CFG::Bind_Selection()
         const Element_Record& record = table.Record(position);
         for (int k = 0; k < record.Object_Count; ++k) {
             const Object_Entry& object = record.Objects[static_cast<size_t>(k)];
-            const auto kind = static_cast<Object_Kind>(object.Kind);
-            // The value box of an element the fitter cannot change (a live reading) only shows it.
-            if (kind == Object_Kind::Value_Label && record.Editable == 0)
-                for (Vector_Item* box : { Item_Of(Pool_Kind::Labels, object.Pool_Index),
-                         object.Value_Panel ? Item_Of(Pool_Kind::Panels, object.Value_Panel) : nullptr })
-                    if (box)
-                        box->Set_Shows_Only(true);
-            if (Vector_Item* item = Item_Of(Pool_Of(kind), object.Pool_Index)) {
+            if (Vector_Item* item = Item_Of(Pool_Of(static_cast<Object_Kind>(object.Kind)), object.Pool_Index)) {
                 connect(item, &Vector_Item::Mouse_Enter, this, [this, item] {
                     if (!Model_.Page_Building)
                         Select_3D_CFG_Element_By_Tag(item->Tag);

@@ -67,8 +67,6 @@ void Diagram_View_3D::CLB_3D_Create_Diagram_Objects()
     Area->setAcceptHoverEvents(true);
     connect(Area, &Vector_Item::Mouse_Down, this, &Diagram_View_3D::Area_Down);
     connect(Area, &Vector_Item::Mouse_Move, this, &Diagram_View_3D::Area_Move);
-    // The pointer over the diagram with no button held: its place is shown and a node it left is let go.
-    connect(Area, &Vector_Item::Hover_Move, this, [this](QPointF position) { Area_Move(Qt::NoButton, position); });
     connect(Area, &Vector_Item::Mouse_Up, this, &Diagram_View_3D::Area_Up);
     Build_Scales();
     Build_Nodes();

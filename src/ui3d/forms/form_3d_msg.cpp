@@ -1,5 +1,4 @@
 #include "ui3d/forms/form_3d_msg.h"
-#include "platform/forms/key_gate.h"
 #include "platform/forms/vector_button.h"
 #include "platform/forms/vector_controls.h"
 #include "platform/forms/vector_hud.h"
@@ -31,8 +30,6 @@ TForm_3D_MSG::TForm_3D_MSG(MSG_3D_Reactions& reactions, QWidget* parent)
     , Service(reactions)
 {
     setWindowTitle(QStringLiteral("Message"));
-    // While a message is open no command key acts in any window.
-    Key_Gate::Hold_Keys_While_Shown(this);
     HUD().Set_Size_Grip(false);
     Layout().setObjectName(QStringLiteral("Layout_MSG"));
     Text_Panel = new Vector_Panel(&Layout(), QStringLiteral("HudPanel_3d_MSG_Txt"));
