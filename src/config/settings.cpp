@@ -303,6 +303,11 @@ bool Settings_Class::Is_Settings_Key(const QByteArray& key) const
     for (const QByteArray& own : Env.Program_Keys)
         if (upper == Key_Upper(own))
             return true;
+    // The font keys of a language that the windows write beside the table (2D: name and character set; 3D: name,
+    // size, style and colour).
+    for (const char* font_key : { "_N", "_C", "_S", "_ST", "_CL" })
+        if (language_then(QByteArray(font_key)))
+            return true;
     // The families the modules write beside the table (model names, access code, calibration, adjustment,
     // oscilloscope, indicators, sounds, colours, the 3D windows and fonts).
     static const char* const Families[]

@@ -31,7 +31,7 @@ inline Given_Up_Read_Question Answer_Read_After_Given_Up_Write(
             return;
         question.Asked << box->text();
         for (QAbstractButton* button : box->buttons())
-            question.Buttons << button->text();
+            question.Buttons << button->text().remove(QLatin1Char('&'));
         question.Shown_While_Asked = shown();
         controller.Clear_Faults();
         box->button(answer)->click();

@@ -110,8 +110,17 @@ TEST_F(Sorvik_Class35_Commands_E2E, EveryCommandControlIsRefusedWithItsReasonAnd
                 disabled_with_reason(b);
                 Press(b);
             } },
-        { "hot key Z", [&] { QTest::keyClick(Program->Form_3D_Tools, Qt::Key_Z); } },
-        { "hot key A", [&] { QTest::keyClick(Program->Form_CLB_3D, Qt::Key_A); } },
+        // A click on a greyed button holds the letters until Tab moves on.
+        { "hot key Z",
+            [&] {
+                QTest::keyClick(Program->Form_3D_Tools, Qt::Key_Tab);
+                QTest::keyClick(Program->Form_3D_Tools, Qt::Key_Z);
+            } },
+        { "hot key A",
+            [&] {
+                QTest::keyClick(Program->Form_CLB_3D, Qt::Key_Tab);
+                QTest::keyClick(Program->Form_CLB_3D, Qt::Key_A);
+            } },
         { "*",
             [&] {
                 disabled_with_reason(Rows().All_Button());
