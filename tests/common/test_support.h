@@ -3,7 +3,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
-#include <QTimer>
 #include <QtGlobal>
 #include <cstdint>
 #include <cstdio>
@@ -45,20 +44,14 @@ inline int Test_Time(int ms)
     return int(ms * scale);
 }
 
-// Runs the event loop until the condition holds or the (scaled) time is up; no fixed sleeps. The loop sleeps until
-// an event comes; a short pulse wakes it for conditions no event announces (a file another process writes), so a
-// wait costs no core while it waits.
+// Runs the event loop until the condition holds or the (scaled) time is up; no fixed sleeps.
 inline bool Wait_Until(const std::function<bool()>& condition, int timeout_ms = 3000)
 {
     QDeadlineTimer deadline(Test_Time(timeout_ms));
-    if (condition())
-        return true;
-    QTimer pulse;
-    pulse.start(5);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
 }

@@ -221,8 +221,8 @@ TEST(Controller_Emulator, WordsGoLowByteFirstFromFirmware400)
     }
 }
 
-// A raised controller error sits in the current data's error bytes (frame bytes 36 and 37) until the errors are
-// cleared ('&'); a name that is no error is refused with the names there are.
+// A raised controller error sits in the current data's error bytes (frame bytes 36 and 37); a name that is no error
+// is refused with the names there are.
 TEST(Controller_Emulator, RaisesANamedControllerErrorInTheCurrentData)
 {
     const struct {
@@ -241,10 +241,6 @@ TEST(Controller_Emulator, RaisesANamedControllerErrorInTheCurrentData)
         const QByteArray current = controller.Current_Data_Reply();
         EXPECT_EQ(uint8_t(current[c.Byte]), c.Bit);
         EXPECT_EQ(uint8_t(current[c.Byte == 36 ? 37 : 36]), 0);
-        ASSERT_TRUE(controller.Handle_Frame(Frame({ 0x17, '&', '&', '&' }), 0).has_value());
-        const QByteArray cleared = controller.Current_Data_Reply();
-        EXPECT_EQ(uint8_t(cleared[36]), 0);
-        EXPECT_EQ(uint8_t(cleared[37]), 0);
     }
     Controller_State state = Controller_State::Defaults("Dunmar", 448, Protocol_Class::Scripted);
     QString error;

@@ -886,16 +886,12 @@ void AutoCalibration_Page::ADJ_Create_Panel()
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         return label;
     };
-    // Eight columns share the width four have on the small screen: the titles get smaller with the count and break
-    // between their words rather than widen the window past the screen.
-    const int title_size = n <= 4 ? 14 : n <= 6 ? 12 : 10;
-    const auto title = [this, title_size](const QString& name, const QString& text) {
+    const auto title = [this](const QString& name, const QString& text) {
         auto* label = Named<QLabel>(Panel_ADJ, name, text);
         label->setAlignment(Qt::AlignCenter);
         label->setAutoFillBackground(true);
-        label->setWordWrap(true);
         QFont font = label->font();
-        font.setPointSize(title_size);
+        font.setPointSize(14);
         label->setFont(font);
         return label;
     };
@@ -918,8 +914,6 @@ void AutoCalibration_Page::ADJ_Create_Panel()
         bold.setPointSize(10);
         bold.setBold(true);
         c.Clear->setFont(bold);
-        // As narrow as its letter needs: the style's least button width, eight times over, is wider than the screen.
-        c.Clear->setMinimumWidth(c.Clear->fontMetrics().horizontalAdvance(c.Clear->text()) + 16);
         c.Clear->setProperty("Cylinder", i);
         const int col = i - 1;
         grid->addWidget(c.Reference_Title, 0, col * 2, 1, 2);

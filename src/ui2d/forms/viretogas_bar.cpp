@@ -100,10 +100,7 @@ void ViretoGAS_Bar::Build_Bottom_Bar(QWidget* parent)
     Button_Input = Named<QPushButton>(Panel_Bar, QStringLiteral("Button_Input"), Bar_Tr("Step by step"));
     bar->addWidget(Button_Input);
     bar->addStretch();
-    // The status strip takes the room the bar has: a long text (a car file's warning) breaks onto a second line,
-    // and past two lines it is shortened with the whole text in its hint, so that it never pushes the connection and
-    // port fields off the screen.
-    Label_Status = Named<Status_Field>(Panel_Bar, QStringLiteral("Label_Status"), QStringLiteral(" "));
+    Label_Status = Named<QLabel>(Panel_Bar, QStringLiteral("Label_Status"), QStringLiteral(" "));
     Label_Status->setVisible(false);
     bar->addWidget(Label_Status);
     Gauge_Transmit = Named<QProgressBar>(Panel_Bar, QStringLiteral("Gauge_Transmit"));
