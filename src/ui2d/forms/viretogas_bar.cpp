@@ -101,6 +101,8 @@ void ViretoGAS_Bar::Build_Bottom_Bar(QWidget* parent)
     bar->addWidget(Button_Input);
     bar->addStretch();
     Label_Status = Named<QLabel>(Panel_Bar, QStringLiteral("Label_Status"), QStringLiteral(" "));
+    // A long text (a car file's warning) is cut at the bar's end rather than widen the window past the screen.
+    Label_Status->setMinimumWidth(1);
     Label_Status->setVisible(false);
     bar->addWidget(Label_Status);
     Gauge_Transmit = Named<QProgressBar>(Panel_Bar, QStringLiteral("Gauge_Transmit"));
