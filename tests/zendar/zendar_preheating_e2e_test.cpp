@@ -104,7 +104,11 @@ TEST_P(Zendar_Preheating_E2E, CaptionAndTemperatureFollowTheModel)
         CFG->close();
         EXPECT_EQ(discard.Asked.size(), 1);
     }
-    Open_And_Read();
+    {
+        // The configuration on screen is still not the controller's: the read asks again, and Discard takes it.
+        Question_Answerer discard(QMessageBox::Discard);
+        Open_And_Read();
+    }
     EXPECT_EQ(Caption(), caption);
     if (c.Follows_PG_Temper) {
         EXPECT_EQ(cfg.PG_Preheating_Temp, cfg.PG_Temper);
