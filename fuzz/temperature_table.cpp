@@ -22,6 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto entry = [&table](int i) { return int(qFromLittleEndian<qint16>(table.constData() + 2 * i)); };
 
     Temperature_Table t(path);
+    // A file that is no table (not 2,048 bytes of entries running one way within the sensor's range) is taken as a
+    // missing one: no value, no code, and a parameter's raw code goes back unchanged.
+    if (!Temperature_Table::Refusal(table, table.size()).isEmpty()) {
+        if (t.Convert_Temperature(word) || t.Pack_Temperature(degrees))
+            std::abort();
+        t.Unpack_Parameter(7, word);
+        if (t.Pack_Parameter(7, degrees) != word)
+            std::abort();
+        QFile::remove(path);
+        return 0;
+    }
     const int index = word & 0x3FF;
     if (t.Unpack_Temperature(word) != (index < entries ? entry(index) : 0))
         std::abort();

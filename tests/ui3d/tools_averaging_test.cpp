@@ -1,5 +1,5 @@
-#include "ui3d/tools_averaging.h"
 #include "test_support.h"
+#include "ui3d/tools_averaging.h"
 #include <array>
 #include <gtest/gtest.h>
 #include <random>
